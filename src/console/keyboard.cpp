@@ -1,0 +1,23 @@
+#include "console/keyboard.h"
+
+namespace norva {
+
+uint8_t ReadKeyNoEcho(Norva& n) { return n.host.ReadKey(); }
+
+uint8_t ReadKeyEcho(Norva& n) {
+  uint8_t k = n.host.ReadKey();
+  if (k >= 0x20) {
+    VideoBuffer& v = n.host.Video();
+    int at = v.cursorRow * kScreenCols + v.cursorCol;
+    if (at >= 0 && at < kScreenCells) v.cells[at].ch = k;
+    if (v.cursorCol < kScreenCols - 1) ++v.cursorCol;
+  }
+  return k;
+}
+
+uint8_t FlushAndReadKey(Norva& n) {
+  n.host.FlushKeys();
+  return n.host.ReadKey();
+}
+
+}  // namespace norva

@@ -1,0 +1,64 @@
+// Files behind a small interface: the real one on POSIX calls
+// (PosixFileSystem) and a fault-injecting wrapper for tests
+// (FaultFileSystem). Names are plain names in the current directory, as the
+// program spells them; an existing file is also found when only the case of
+// its name differs (files copied from DOS are often TRANS.FIL).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace norva {
+
+enum class OpenResult { kOk, kNotFound, kFailed };
+enum class SeekFrom { kStart, kCurrent, kEnd };
+
+// An open file, read and write, with one position. Offsets are 32-bit as on
+// the original machine.
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads up to n bytes at the position; returns the count read (0 at end of
+  // file) or -1 on an error.
+  virtual int32_t Read(void* buffer, uint32_t n) = 0;
+  // Writes n bytes at the position; returns the count written or -1.
+  virtual int32_t Write(const void* buffer, uint32_t n) = 0;
+  // Moves the position; returns the new position from the start, or -1 when
+  // the move failed (for example before the start of the file).
+  virtual int64_t Seek(int32_t offset, SeekFrom from) = 0;
+  // Forces written bytes to the disk; false on failure.
+  virtual bool Sync() = 0;
+  // The file's current length in bytes, or -1.
+  virtual int64_t Size() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // Opens an existing file for reading and writing, position 0.
+  virtual OpenResult Open(const std::string& name, std::unique_ptr<File>* file) = 0;
+  // Opens an existing file for reading only, position 0: supplied data
+  // (help texts, tax tables) may sit in a directory the user cannot write.
+  // Writes through the file fail. The default opens read/write.
+  virtual OpenResult OpenForReading(const std::string& name, std::unique_ptr<File>* file) {
+    return Open(name, file);
+  }
+  // Creates the file, or empties it when it exists; position 0.
+  virtual OpenResult Create(const std::string& name, std::unique_ptr<File>* file) = 0;
+  // Removes a file; false when it was not there or could not be removed.
+  virtual bool Delete(const std::string& name) = 0;
+  // Renames a file, replacing nothing: false when `to` exists or `from`
+  // does not (callers delete the target first, as DOS demands).
+  virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  virtual bool Exists(const std::string& name) = 0;
+  // The error of the last failed call, as a DOS-style code (2 not found,
+  // 3 path not found, 5 access denied, 0 when nothing failed); shown by the
+  // help viewer as four hexadecimal digits.
+  virtual int LastError() const = 0;
+};
+
+// The real file system, relative to the process's current directory.
+std::unique_ptr<FileSystem> NewPosixFileSystem();
+
+}  // namespace norva

@@ -1,0 +1,94 @@
+// The machine under the program: video cells, keyboard, beep, printer,
+// clock, memory blocks and files. Everything above this layer reaches the
+// outside world only through a Host, so every screen can run in a test.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "host/file_system.h"
+
+namespace norva {
+
+constexpr int kScreenRows = 25;
+constexpr int kScreenCols = 80;
+constexpr int kScreenCells = kScreenRows * kScreenCols;
+
+// One text-mode cell: a code page 437 character and a PC attribute byte
+// (foreground bits 0-3, background bits 4-6, blink bit 7).
+struct Cell {
+  uint8_t ch = 0;
+  uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// The 80 x 25 cell array and the cursor. Cell (r, c) is cells[80 * r + c],
+// so a run that passes column 79 continues on the next row.
+struct VideoBuffer {
+  std::array<Cell, kScreenCells> cells{};
+  int cursorRow = 0;
+  int cursorCol = 0;
+};
+
+struct HostDate {
+  int year = 1990;  // four digits
+  int month = 1;    // 1-12
+  int day = 1;      // 1-31
+};
+
+// Key bytes as DOS delivers them: an ordinary key is its code page 437 byte;
+// an extended key is a 0 byte followed, on the next read, by its scan code.
+namespace key {
+constexpr uint8_t kBackspace = 0x08;
+constexpr uint8_t kTab = 0x09;
+constexpr uint8_t kEnter = 0x0D;
+constexpr uint8_t kEscape = 0x1B;
+constexpr uint8_t kExtended = 0x00;
+// Scan codes, second byte of an extended key.
+constexpr uint8_t kF1 = 0x3B;  // F1..F10 are 3Bh..44h
+constexpr uint8_t kF10 = 0x44;
+constexpr uint8_t kHome = 0x47;
+constexpr uint8_t kUp = 0x48;
+constexpr uint8_t kPgUp = 0x49;
+constexpr uint8_t kLeft = 0x4B;
+constexpr uint8_t kRight = 0x4D;
+constexpr uint8_t kEnd = 0x4F;
+constexpr uint8_t kDown = 0x50;
+constexpr uint8_t kPgDn = 0x51;
+constexpr uint8_t kIns = 0x52;
+constexpr uint8_t kDel = 0x53;
+}  // namespace key
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The screen. Console code writes cells and the cursor here; the host
+  // shows them before it waits for a key.
+  VideoBuffer& Video() { return video_; }
+  const VideoBuffer& Video() const { return video_; }
+
+  // Blocks until a key is available and returns its next byte (see key::).
+  virtual uint8_t ReadKey() = 0;
+  // Drops keys typed ahead but not yet read.
+  virtual void FlushKeys() = 0;
+  // Sounds the console bell (DOS: character 07h to the console).
+  virtual void Beep() = 0;
+  // Hands one byte to the standard printer. Returns false when the byte
+  // could not be delivered (spool not writable); the byte is then lost.
+  virtual bool PrintByte(uint8_t byte) = 0;
+  // Pushes buffered printer bytes out; false when that failed.
+  virtual bool FlushPrinter() = 0;
+  virtual HostDate Today() = 0;
+  // A memory block of `bytes` bytes, or nullptr when the pool has none
+  // (the "not enough storage" paths).
+  virtual std::unique_ptr<uint8_t[]> AllocateBlock(size_t bytes) = 0;
+  virtual FileSystem& Files() = 0;
+
+ private:
+  VideoBuffer video_;
+};
+
+}  // namespace norva

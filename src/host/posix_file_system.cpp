@@ -1,0 +1,170 @@
+// FileSystem on POSIX calls, names relative to the current directory.
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/file_system.h"
+
+namespace norva {
+namespace {
+
+int DosError(int err) {
+  switch (err) {
+    case 0:
+      return 0;
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EEXIST:
+    case EISDIR:
+    case EROFS:
+      return 5;
+    default:
+      return 0x1F;  // general failure
+  }
+}
+
+class PosixFile : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { ::close(fd_); }
+
+  int32_t Read(void* buffer, uint32_t n) override {
+    uint32_t done = 0;
+    while (done < n) {
+      ssize_t got = ::read(fd_, static_cast<char*>(buffer) + done, n - done);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return done > 0 ? static_cast<int32_t>(done) : -1;
+      }
+      if (got == 0) break;
+      done += static_cast<uint32_t>(got);
+    }
+    return static_cast<int32_t>(done);
+  }
+
+  int32_t Write(const void* buffer, uint32_t n) override {
+    uint32_t done = 0;
+    while (done < n) {
+      ssize_t put = ::write(fd_, static_cast<const char*>(buffer) + done, n - done);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return -1;
+      }
+      done += static_cast<uint32_t>(put);
+    }
+    return static_cast<int32_t>(done);
+  }
+
+  int64_t Seek(int32_t offset, SeekFrom from) override {
+    int whence = from == SeekFrom::kStart ? SEEK_SET : from == SeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
+    off_t pos = ::lseek(fd_, offset, whence);
+    return pos < 0 ? -1 : static_cast<int64_t>(pos);
+  }
+
+  bool Sync() override { return ::fsync(fd_) == 0; }
+
+  int64_t Size() override {
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) return -1;
+    return st.st_size;
+  }
+
+ private:
+  int fd_;
+};
+
+class PosixFileSystem : public FileSystem {
+ public:
+  OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
+    return OpenWith(Resolve(name), O_RDWR, file);
+  }
+
+  OpenResult OpenForReading(const std::string& name, std::unique_ptr<File>* file) override {
+    return OpenWith(Resolve(name), O_RDONLY, file);
+  }
+
+  OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override {
+    return OpenWith(Resolve(name), O_RDWR | O_CREAT | O_TRUNC, file);
+  }
+
+  bool Delete(const std::string& name) override { return Check(::unlink(Resolve(name).c_str()) == 0); }
+
+  bool Rename(const std::string& from, const std::string& to) override {
+    std::string source = Resolve(from);
+    std::string target = Resolve(to);
+    struct stat st;
+    if (::lstat(target.c_str(), &st) == 0) {
+      last_error_ = 5;
+      return false;
+    }
+    return Check(::rename(source.c_str(), target.c_str()) == 0);
+  }
+
+  bool Exists(const std::string& name) override {
+    struct stat st;
+    return ::stat(Resolve(name).c_str(), &st) == 0;
+  }
+
+  int LastError() const override { return last_error_; }
+
+ private:
+  bool Check(bool ok) {
+    last_error_ = ok ? 0 : DosError(errno);
+    return ok;
+  }
+
+  OpenResult OpenWith(const std::string& name, int flags, std::unique_ptr<File>* file) {
+    int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      last_error_ = DosError(errno);
+      return errno == ENOENT ? OpenResult::kNotFound : OpenResult::kFailed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      last_error_ = 5;
+      return OpenResult::kFailed;
+    }
+    last_error_ = 0;
+    *file = std::make_unique<PosixFile>(fd);
+    return OpenResult::kOk;
+  }
+
+  // The name as it exists on disk: the exact name when present, else the
+  // first directory entry that matches it without regard to case, else the
+  // name unchanged (so a file being created gets the program's spelling).
+  static std::string Resolve(const std::string& name) {
+    struct stat st;
+    if (::lstat(name.c_str(), &st) == 0 || name.find('/') != std::string::npos) return name;
+    std::string found = name;
+    if (DIR* dir = ::opendir(".")) {
+      while (dirent* entry = ::readdir(dir)) {
+        if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
+          found = entry->d_name;
+          break;
+        }
+      }
+      ::closedir(dir);
+    }
+    return found;
+  }
+
+  int last_error_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> NewPosixFileSystem() { return std::make_unique<PosixFileSystem>(); }
+
+}  // namespace norva

@@ -1,0 +1,104 @@
+#include "host/script_host.h"
+
+#include <cctype>
+#include <string>
+
+#include "host/cp437.h"
+
+namespace norva {
+namespace {
+
+struct KeyName {
+  const char* name;
+  bool extended;
+  uint8_t code;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"enter", false, key::kEnter}, {"esc", false, key::kEscape}, {"bs", false, key::kBackspace},
+    {"tab", false, key::kTab},     {"lt", false, '<'},           {"f1", true, 0x3B},
+    {"f2", true, 0x3C},            {"f3", true, 0x3D},           {"f4", true, 0x3E},
+    {"f5", true, 0x3F},            {"f6", true, 0x40},           {"f7", true, 0x41},
+    {"f8", true, 0x42},            {"f9", true, 0x43},           {"f10", true, 0x44},
+    {"up", true, key::kUp},        {"down", true, key::kDown},   {"left", true, key::kLeft},
+    {"right", true, key::kRight},  {"pgup", true, key::kPgUp},   {"pgdn", true, key::kPgDn},
+    {"home", true, key::kHome},    {"end", true, key::kEnd},     {"ins", true, key::kIns},
+    {"del", true, key::kDel},
+};
+
+}  // namespace
+
+std::vector<uint8_t> ParseKeyScript(std::string_view script) {
+  std::vector<uint8_t> keys;
+  for (size_t i = 0; i < script.size(); ++i) {
+    char c = script[i];
+    if (c == '\n' || c == '\r') continue;
+    if (c != '<') {
+      keys.push_back(static_cast<uint8_t>(c));
+      continue;
+    }
+    size_t close = script.find('>', i);
+    if (close == std::string_view::npos) throw std::invalid_argument("key name not closed");
+    std::string name(script.substr(i + 1, close - i - 1));
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    bool found = false;
+    for (const KeyName& k : kKeyNames) {
+      if (name == k.name) {
+        if (k.extended) keys.push_back(key::kExtended);
+        keys.push_back(k.code);
+        found = true;
+        break;
+      }
+    }
+    if (!found) throw std::invalid_argument("unknown key name <" + name + ">");
+    i = close;
+  }
+  return keys;
+}
+
+ScriptHost::ScriptHost(std::string_view script, std::unique_ptr<FileSystem> files)
+    : files_(std::move(files)), keys_(ParseKeyScript(script)) {}
+
+void ScriptHost::AddKeys(std::string_view script) {
+  std::vector<uint8_t> more = ParseKeyScript(script);
+  keys_.insert(keys_.end(), more.begin(), more.end());
+}
+
+uint8_t ScriptHost::ReadKey() {
+  if (next_ >= keys_.size()) throw ScriptEnded();
+  return keys_[next_++];
+}
+
+bool ScriptHost::PrintByte(uint8_t byte) {
+  if (printerFails_) return false;
+  printed_.push_back(byte);
+  return true;
+}
+
+std::unique_ptr<uint8_t[]> ScriptHost::AllocateBlock(size_t bytes) {
+  if (allocationFails_ && allocationFails_(bytes)) return nullptr;
+  return std::make_unique<uint8_t[]>(bytes);
+}
+
+std::string ScriptHost::Text(int row, int col, int len) const {
+  std::string text;
+  int at = row * kScreenCols + col;
+  for (int i = 0; i < len && at + i < kScreenCells; ++i) {
+    uint8_t ch = Video().cells[at + i].ch;
+    text.push_back(ch == 0 ? ' ' : static_cast<char>(ch));
+  }
+  return text;
+}
+
+uint8_t ScriptHost::Attr(int row, int col) const { return Video().cells[row * kScreenCols + col].attr; }
+
+std::string ScriptHost::ScreenAsUtf8() const {
+  std::string out;
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) AppendUtf8(&out, Cp437ToUnicode(Video().cells[r * kScreenCols + c].ch));
+    out.push_back('\n');
+  }
+  return out;
+}
+
+}  // namespace norva

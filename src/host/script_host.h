@@ -1,0 +1,83 @@
+// ScriptHost: the host the tests (and norva-script) run on. Keys come from a
+// script; when the script runs out, ReadKey throws ScriptEnded, which ends
+// the run where it stands. Beeps and printed bytes are recorded, the date is
+// fixed, and the screen can be read back as text and attributes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace norva {
+
+// Thrown by ScriptHost::ReadKey when no key is left.
+class ScriptEnded : public std::runtime_error {
+ public:
+  ScriptEnded() : std::runtime_error("key script ended") {}
+};
+
+// Turns script notation into key bytes. Every character stands for itself,
+// except that '<' starts a key name closed by '>': <Enter> <Esc> <BS> <Tab>
+// <F1>..<F10> <Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home> <End> <Ins>
+// <Del> and <lt> for a literal '<'. Line ends are ignored. Names are matched
+// without regard to case. Throws std::invalid_argument on an unknown name.
+std::vector<uint8_t> ParseKeyScript(std::string_view script);
+
+class ScriptHost : public Host {
+ public:
+  // Files default to the real file system in the current directory.
+  explicit ScriptHost(std::string_view script = "",
+                      std::unique_ptr<FileSystem> files = NewPosixFileSystem());
+
+  // Appends more keys to the script.
+  void AddKeys(std::string_view script);
+  size_t KeysLeft() const { return keys_.size() - next_; }
+
+  uint8_t ReadKey() override;
+  void FlushKeys() override {}  // typed-ahead keys are the script itself
+  void Beep() override { ++beeps_; }
+  bool PrintByte(uint8_t byte) override;
+  bool FlushPrinter() override { return !printerFails_; }
+  HostDate Today() override { return date_; }
+  std::unique_ptr<uint8_t[]> AllocateBlock(size_t bytes) override;
+  FileSystem& Files() override { return *files_; }
+
+  // Test controls.
+  void SetDate(HostDate date) { date_ = date; }
+  void SetPrinterFails(bool fails) { printerFails_ = fails; }
+  // Allocations for which the predicate answers true fail.
+  void SetAllocationFails(std::function<bool(size_t)> fails) { allocationFails_ = std::move(fails); }
+
+  // What happened.
+  int Beeps() const { return beeps_; }
+  const std::vector<uint8_t>& Printed() const { return printed_; }
+  std::string PrintedText() const { return std::string(printed_.begin(), printed_.end()); }
+  void ClearPrinted() { printed_.clear(); }
+
+  // The screen: `len` characters from (row, col), runs passing column 79
+  // continue on the next row; 00h reads as a space.
+  std::string Text(int row, int col, int len) const;
+  // A whole row, 80 characters.
+  std::string Row(int row) const { return Text(row, 0, kScreenCols); }
+  uint8_t Attr(int row, int col) const;
+  // The screen as 25 lines of text, code page 437 shown as UTF-8.
+  std::string ScreenAsUtf8() const;
+
+ private:
+  std::unique_ptr<FileSystem> files_;
+  std::vector<uint8_t> keys_;
+  size_t next_ = 0;
+  int beeps_ = 0;
+  std::vector<uint8_t> printed_;
+  bool printerFails_ = false;
+  HostDate date_{1990, 1, 25};
+  std::function<bool(size_t)> allocationFails_;
+};
+
+}  // namespace norva

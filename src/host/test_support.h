@@ -1,0 +1,30 @@
+// Test helpers: every test runs in a fresh temporary directory, and small
+// helpers read and write whole files there.
+#pragma once
+
+#include <string>
+
+namespace norva::testing {
+
+// Makes a fresh directory, enters it, and on destruction goes back and
+// removes it with everything in it.
+class ScopedTempDir {
+ public:
+  ScopedTempDir();
+  ~ScopedTempDir();
+  ScopedTempDir(const ScopedTempDir&) = delete;
+  ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Whole-file helpers for the current directory. ReadFile of a missing file
+// returns "" and sets *exists (when given) to false.
+std::string ReadFile(const std::string& name, bool* exists = nullptr);
+void WriteFile(const std::string& name, const std::string& bytes);
+bool FileExists(const std::string& name);
+
+}  // namespace norva::testing

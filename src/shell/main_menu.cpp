@@ -1,0 +1,271 @@
+#include "shell/main_menu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "shell/menu_driver.h"
+#include "shell/modules.h"
+
+namespace norva {
+namespace {
+
+constexpr char kConfigFile[] = "norva.cfg";
+constexpr char kDefaultBankName[] = "Default Bank Name - Pls Change";
+constexpr int kBackupPiece = 2016;  // 126 paragraphs of 16 bytes
+
+enum MainItem { kCheckbook, kReports, kBanks, kCategories, kBudgets, kAssets, kInvestments, kNetWorth,
+                kTax, kIndexCards, kInventory, kBackup, kYearEnd, kHelp, kColours, kEnd };
+
+constexpr MenuItem kMainItems[] = {
+    {"C - Maintain Checkbook", 'C', 0x43,
+     {"Checks", "Deposits", "Interest", "Service Charges", "Balance Checkbook", "Change Entries"}},
+    {"P - Print/Display Reports", 'P', 0x3C, {"Print/Display", "   Check Register", "Summary by", "   Category"}},
+    {"B - Bank Accounts", 'B', 0x3D, {"Chg Curr Bank", "Add Bank Account", "Chg Bank Name"}},
+    {"T - Category Codes", 'T', 0x3E,
+     {"Add Category", "Change Category", "Delete Category", "Dsply Categories", "Sort Categories"}},
+    {"U - Budgets", 'U', 0x3F,
+     {"Display Budgets", "Change Budgets", "Prt All Budgets", "Prt Exp/Budget", "   Comparison",
+      "Dsply Categories"}},
+    {"A - Assets/Liabilities", 'A', 0x40, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
+    {"I - Investments", 'I', 0x41, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
+    {"W - Net Worth", 'W', 0x42, {"Calculate Net", "Worth."}},
+    {"F - Federal Income Tax Estimate", 'F', 0x42, {"Calculate", "estimated Federal", "Income Taxes."}},
+    {"X - Index Card File", 'X', 0x42, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
+    {"V - Household Inventory File", 'V', 0x42,
+     {"Add", "Display", "Change", "Delete", "Print", "Sort", "Inventory", "Records"}},
+    {"S - Backup Transaction File", 'S', 0x42, {"Create Backup of", "Transaction file."}},
+    {"Y - Year End Processing", 'Y', 0x42, {"Reorganize files", "at Year End"}},
+    // "(F1)" and "(ESCape)" end at the label's last but one column.
+    {"H - HELP                     (F1) ", 'H', 0x3B, {"Display detailed", "HELP file."}},
+    {"L - Color Option", 'L', 0x42, {"Turn Colors on if", "off, off if on."}},
+    {"E - End                  (ESCape) ", 'E', 0x44, {"End NORVA,", "Return to DOS."}},
+};
+constexpr MenuTable kMainMenu{34, 4, 22, kMainItems};
+
+constexpr const char* kNoteLines[] = {"NOTE: No Bank File ", "Found.  Default    ", "Bank Added.  Please",
+                                      "go to Bank Accounts", "to change the      ", "default name.      "};
+
+// Reads up to `size` bytes; what a short file does not hold stays as it was.
+void ReadInto(File& f, void* record, uint32_t size) { f.Read(record, size); }
+
+bool WriteConfig(FileSystem& fs, const ConfigRecord& config) {
+  std::unique_ptr<File> f;
+  if (fs.Create(kConfigFile, &f) != OpenResult::kOk) return false;
+  return f->Write(&config, sizeof config) == static_cast<int32_t>(sizeof config);
+}
+
+void LoadConfig(Norva& n) {
+  FileSystem& fs = n.host.Files();
+  std::unique_ptr<File> f;
+  if (fs.Open(kConfigFile, &f) == OpenResult::kOk) {
+    ReadInto(*f, &n.config, sizeof n.config);
+    return;
+  }
+  n.config = kColourOff;
+  WriteConfig(fs, n.config);
+}
+
+void ShowBanner(Norva& n) {
+  static constexpr const char* kLines[] = {
+      "",
+      "N O R V A",
+      "",
+      "Household Accounts",
+      "",
+      "Checkbook  -  Budgets  -  Reports",
+      "Net Worth  -  Tax Estimate",
+      "",
+      "Version 3.1",
+      "",
+      "Press any key to begin",
+  };
+  ClearScreen(n);
+  constexpr int kTop = 6, kLeft = 17, kWidth = 46;
+  constexpr int kCount = static_cast<int>(std::size(kLines));
+  DrawBox(n, kTop, kLeft, kTop + kCount + 1, kLeft + kWidth - 1, n.config.menuAttr);
+  for (int i = 0; i < kCount; ++i) {
+    std::string_view line = kLines[i];
+    int col = kLeft + (kWidth - static_cast<int>(line.size())) / 2;
+    PutText(n, line, kTop + 1 + i, col);
+    if (i == 1) HighlightText(n, kTop + 1 + i, col, static_cast<int>(line.size()));
+  }
+  SetCursor(n, 24, 79);
+  Beep(n);
+  ReadKeyNoEcho(n);
+}
+
+void ShowOpenError(Norva& n) {
+  ClearScreen(n);
+  PutText(n, "Open Error TRANS.FIL", 5, 10, 20);
+  ReadKeyNoEcho(n);
+}
+
+// Step 5 of start-up: the first bank's name, or a new bank.fil.
+bool LoadFirstBank(Norva& n) {
+  FileSystem& fs = n.host.Files();
+  std::unique_ptr<File> f;
+  std::memset(n.currentBankName, ' ', sizeof n.currentBankName);
+  n.currentBank = '1';
+  switch (fs.Open("bank.fil", &f)) {
+    case OpenResult::kOk:
+      ReadInto(*f, n.currentBankName, sizeof n.currentBankName);
+      return true;
+    case OpenResult::kNotFound:
+      if (fs.Create("bank.fil", &f) == OpenResult::kOk) f->Write(kDefaultBankName, 30);
+      std::memcpy(n.currentBankName, kDefaultBankName, 30);
+      n.firstRunNote = true;
+      return true;
+    case OpenResult::kFailed:
+      break;
+  }
+  return false;
+}
+
+// Step 6: a tcode.fil with one placeholder category when there is none.
+bool EnsureCategoryFile(Norva& n) {
+  FileSystem& fs = n.host.Files();
+  std::unique_ptr<File> f;
+  switch (fs.Open("tcode.fil", &f)) {
+    case OpenResult::kOk:
+      return true;
+    case OpenResult::kNotFound: {
+      char record[140];
+      std::memset(record, ' ', sizeof record);
+      std::memcpy(record, "01", 2);
+      std::memcpy(record + 2, "Dummy Category Code", 19);
+      if (fs.Create("tcode.fil", &f) == OpenResult::kOk) f->Write(record, sizeof record);
+      return true;
+    }
+    case OpenResult::kFailed:
+      break;
+  }
+  return false;
+}
+
+void DrawMainScreen(Norva& n) {
+  ClearScreen(n);
+  ShowTitle(n, "NORVA xxx   CHECKBOOK PROGRAM   MENU ");
+  if (n.firstRunNote) {
+    DrawBox(n, 17, 58, 24, 78, n.config.boxAttr);
+    for (int i = 0; i < 6; ++i) {
+      PutText(n, kNoteLines[i], 18 + i, 59, 19);
+      SetAttr(n, 18 + i, 59, 19, n.config.boxAttr);
+    }
+    Beep(n);
+  }
+  static constexpr const char* kHint[] = {"Key in letter     ", "code or position  ", "highlight and     ",
+                                          "press ENTER       "};
+  for (int i = 0; i < 4; ++i) PutText(n, kHint[i], 8 + i, 2, 18);
+  SetCursor(n, 12, 2);
+}
+
+void EndProgram(Norva& n) {
+  ReleaseRunTables(n);
+  ClearScreen(n);
+  PutText(n, "     Thank you for using NORVA.     ", 3, 22, 36);
+}
+
+}  // namespace
+
+bool StartUp(Norva& n) {
+  LoadConfig(n);
+  ShowBanner(n);
+  ReadSystemDate(n);
+  if (!LoadFirstBank(n) || !EnsureCategoryFile(n)) {
+    ShowOpenError(n);
+    return false;
+  }
+  return true;
+}
+
+bool BackupTransactions(Norva& n) {
+  FileSystem& fs = n.host.Files();
+  std::unique_ptr<File> source;
+  if (fs.Open("trans.fil", &source) != OpenResult::kOk) return false;
+  std::unique_ptr<uint8_t[]> buffer = n.host.AllocateBlock(kBackupPiece);
+  if (!buffer) return false;
+
+  // The copy goes under a name of its own first, so that the old backup
+  // stays whole until the new one is complete.
+  constexpr char kPartial[] = "trans.bk$";
+  std::unique_ptr<File> copy;
+  if (fs.Create(kPartial, &copy) != OpenResult::kOk) return false;
+  bool ok = true;
+  for (;;) {
+    int32_t got = source->Read(buffer.get(), kBackupPiece);
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    if (copy->Write(buffer.get(), static_cast<uint32_t>(got)) != got) {
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && copy->Sync();
+  copy.reset();
+  source.reset();
+  if (ok) {
+    fs.Delete("trans.bkp");
+    ok = fs.Rename(kPartial, "trans.bkp");
+  }
+  if (!ok) fs.Delete(kPartial);
+  return ok;
+}
+
+void ToggleColours(Norva& n) {
+  FileSystem& fs = n.host.Files();
+  std::unique_ptr<File> f;
+  ConfigRecord config = n.config;
+  bool existing = fs.Open(kConfigFile, &f) == OpenResult::kOk;
+  if (existing) ReadInto(*f, &config, sizeof config);
+
+  ConfigRecord next = config.colourFlag == 'N' ? kColourOn : kColourOff;
+  std::memcpy(next.reserved, config.reserved, sizeof next.reserved);
+  n.config = next;
+
+  if (existing) {
+    f->Seek(0, SeekFrom::kStart);
+    f->Write(&next, sizeof next);
+  } else {
+    WriteConfig(fs, next);
+  }
+}
+
+void RunMainMenu(Norva& n) {
+  for (;;) {
+    DrawMainScreen(n);
+    int choice = RunMenu(n, kMainMenu);
+    switch (choice) {
+      case kCheckbook:
+      case kReports:
+      case kBanks:
+      case kCategories:
+      case kBudgets:
+      case kAssets:
+      case kInvestments:
+      case kNetWorth:
+      case kTax:
+      case kIndexCards:
+      case kInventory:
+      case kYearEnd:
+      case kHelp:
+        RunModule(n, kMainItems[choice].letter);
+        break;
+      case kBackup:
+        BackupTransactions(n);
+        break;
+      case kColours:
+        ToggleColours(n);
+        break;
+      case kEnd:
+      case kMenuEscape:
+      default:
+        EndProgram(n);
+        return;
+    }
+  }
+}
+
+}  // namespace norva

@@ -1,0 +1,31 @@
+// Start-up and the main menu: the configuration in norva.cfg, the banner,
+// the first-run bank and category files, the sixteen-item main menu, and
+// the three items handled here: backup of trans.fil (S), the colour option
+// (L) and End (E).
+#pragma once
+
+#include "console/norva.h"
+
+namespace norva {
+
+// Start-up steps 2 to 6: configuration, banner, date, bank.fil and
+// tcode.fil. Returns false after the start-up open error (shown, key read):
+// the program then ends.
+bool StartUp(Norva& n);
+
+// The main-menu loop, until End or Escape; End's farewell is on the screen
+// when it returns.
+void RunMainMenu(Norva& n);
+
+// Item S: trans.fil copied byte for byte to trans.bkp in pieces of 2016
+// bytes. The copy is written under a temporary name and becomes trans.bkp
+// only when complete, so a failed copy never leaves a half backup; when
+// trans.fil cannot be opened, trans.bkp is left alone. Returns false when no
+// backup was made.
+bool BackupTransactions(Norva& n);
+
+// Item L: flips the colour set in norva.cfg and in force. When norva.cfg has
+// gone, switches from the attributes in force and writes a new file.
+void ToggleColours(Norva& n);
+
+}  // namespace norva

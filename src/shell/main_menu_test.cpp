@@ -1,0 +1,143 @@
+#include "shell/main_menu.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "host/script_host.h"
+#include "host/test_support.h"
+#include "shell/app.h"
+
+namespace norva {
+namespace {
+
+using testing::ReadFile;
+using testing::WriteFile;
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  // Runs the whole program on `keys`; returns true when it ended by itself.
+  bool RunProgram(const char* keys) {
+    host_ = std::make_unique<ScriptHost>(keys);
+    try {
+      RunNorva(*host_);
+      return true;
+    } catch (const ScriptEnded&) {
+      return false;
+    }
+  }
+
+  testing::ScopedTempDir dir_;
+  std::unique_ptr<ScriptHost> host_;
+};
+
+TEST_F(MainMenuTest, FirstRunCreatesFilesAndShowsNote) {
+  EXPECT_FALSE(RunProgram(" "));
+  EXPECT_EQ(ReadFile("norva.cfg"), std::string("N\x07\x07\x07\x70", 5) + std::string(20, '\0'));
+  EXPECT_EQ(ReadFile("bank.fil"), "Default Bank Name - Pls Change");
+  EXPECT_EQ(ReadFile("tcode.fil"), "01Dummy Category Code" + std::string(119, ' '));
+
+  EXPECT_EQ(host_->Text(1, 1, 12), "NORVA 3.1   ");
+  EXPECT_EQ(host_->Text(1, 25, 20), "CHECKBOOK PROGRAM   ");
+  EXPECT_EQ(host_->Text(1, 54, 8), "01/25/90");
+  EXPECT_EQ(host_->Text(5, 23, 34), "C - Maintain Checkbook            ");
+  EXPECT_EQ(host_->Text(18, 23, 34), "H - HELP                     (F1) ");
+  EXPECT_EQ(host_->Text(20, 23, 34), "E - End                  (ESCape) ");
+  EXPECT_EQ(host_->Text(5, 63, 17), "Checks           ");
+  EXPECT_EQ(host_->Text(18, 59, 19), "NOTE: No Bank File ");
+  EXPECT_EQ(host_->Attr(18, 59), 0x70);
+  EXPECT_EQ(host_->Text(8, 2, 18), "Key in letter     ");
+  EXPECT_EQ(host_->Video().cursorRow, 12);
+  EXPECT_EQ(host_->Video().cursorCol, 2);
+}
+
+TEST_F(MainMenuTest, SecondRunHasNoNoteAndKeepsFiles) {
+  WriteFile("bank.fil", "My Bank                       ");
+  WriteFile("tcode.fil", std::string(140, 'x'));
+  EXPECT_FALSE(RunProgram(" "));
+  EXPECT_EQ(host_->Text(18, 59, 19), std::string(19, ' '));
+  EXPECT_EQ(ReadFile("tcode.fil"), std::string(140, 'x'));
+  EXPECT_EQ(ReadFile("bank.fil"), "My Bank                       ");
+}
+
+TEST_F(MainMenuTest, EndAndEscapeSayFarewell) {
+  for (const char* keys : {" e", " <Esc>", " <F10>"}) {
+    EXPECT_TRUE(RunProgram(keys)) << keys;
+    EXPECT_EQ(host_->Text(3, 22, 36), "     Thank you for using NORVA.     ") << keys;
+    EXPECT_EQ(host_->Text(5, 23, 10), std::string(10, ' ')) << keys;
+  }
+}
+
+TEST_F(MainMenuTest, UnbuiltItemsComeBackToTheMenu) {
+  // Each item returns and the menu is drawn again with item 0 highlighted.
+  EXPECT_TRUE(RunProgram(" <Down>w<F8><F7>ue"));
+  EXPECT_EQ(host_->Text(3, 22, 36), "     Thank you for using NORVA.     ");
+}
+
+TEST_F(MainMenuTest, ColourOptionTwiceGivesBackTheFile) {
+  std::string original = std::string("N\x07\x07\x07\x70", 5) + std::string(19, '\0') + "R";
+  WriteFile("norva.cfg", original);
+  WriteFile("bank.fil", "Bank");
+  EXPECT_FALSE(RunProgram(" l"));
+  EXPECT_EQ(ReadFile("norva.cfg"), std::string("Y\x1E\x2F\x20\x4F", 5) + std::string(19, '\0') + "R");
+  EXPECT_EQ(host_->Attr(0, 0), 0x1E);  // the menu is redrawn in the new set
+  EXPECT_FALSE(RunProgram(" l"));
+  EXPECT_EQ(ReadFile("norva.cfg"), original);
+}
+
+TEST_F(MainMenuTest, ColourOptionOnOddFlagOrMissingFile) {
+  WriteFile("norva.cfg", std::string("Q\x1E\x2F\x20\x4F", 5) + std::string(20, '\0'));
+  WriteFile("bank.fil", "Bank");
+  EXPECT_FALSE(RunProgram(" l"));
+  EXPECT_EQ(ReadFile("norva.cfg"), std::string("N\x07\x07\x07\x70", 5) + std::string(20, '\0'));
+
+  // norva.cfg gone since start-up: switch from what is in force, write anew.
+  ScriptHost host(" ");
+  Norva n(host);
+  ASSERT_TRUE(StartUp(n));
+  std::remove("norva.cfg");
+  ToggleColours(n);
+  EXPECT_EQ(n.config.colourFlag, 'Y');
+  EXPECT_EQ(ReadFile("norva.cfg"), std::string("Y\x1E\x2F\x20\x4F", 5) + std::string(20, '\0'));
+}
+
+TEST_F(MainMenuTest, BackupCopiesTransactionFile) {
+  WriteFile("bank.fil", "Bank");
+  std::string big;
+  for (int i = 0; i < 5000; ++i) big.push_back(static_cast<char>('A' + i % 26));
+  for (const std::string& content : {std::string(), big}) {
+    WriteFile("trans.fil", content);
+    WriteFile("trans.bkp", "old backup");
+    EXPECT_FALSE(RunProgram(" s"));
+    EXPECT_EQ(ReadFile("trans.bkp"), content);
+    EXPECT_EQ(ReadFile("trans.fil"), content);
+    EXPECT_FALSE(testing::FileExists("trans.bk$"));
+  }
+}
+
+TEST_F(MainMenuTest, BackupWithoutTransactionFileKeepsOldBackup) {
+  WriteFile("bank.fil", "Bank");
+  WriteFile("trans.bkp", "old backup");
+  EXPECT_FALSE(RunProgram(" s"));
+  EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
+  EXPECT_FALSE(testing::FileExists("trans.fil"));
+
+  // No buffer to be had: nothing changes either.
+  WriteFile("trans.fil", "new content");
+  ScriptHost host(" ");
+  host.SetAllocationFails([](size_t bytes) { return bytes == 2016; });
+  Norva n(host);
+  ASSERT_TRUE(StartUp(n));
+  EXPECT_FALSE(BackupTransactions(n));
+  EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
+}
+
+TEST_F(MainMenuTest, StartUpOpenErrorEndsProgram) {
+  ::mkdir("bank.fil", 0755);  // a directory cannot be opened as the bank file
+  EXPECT_TRUE(RunProgram("  "));
+  EXPECT_EQ(host_->Text(5, 10, 20), "Open Error TRANS.FIL");
+}
+
+}  // namespace
+}  // namespace norva

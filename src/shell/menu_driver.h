@@ -1,0 +1,48 @@
+// The menu driver: every menu of the program is a static MenuTable shown in
+// a double-line frame with a highlight bar. RunMenu also shows the
+// highlighted item's ten-line description panel right of the frame;
+// RunMenuPlain is for tables without panels.
+//
+// The driver returns the chosen item and the caller dispatches on it, so
+// nothing of the menu function runs between the choice and the handler.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "console/norva.h"
+
+namespace norva {
+
+struct MenuItem {
+  std::string_view label;  // padded with spaces to the table's label width
+  char letter;             // upper-case letter that selects the item
+  uint8_t functionKey;     // scan code 3Bh (F1) .. 44h (F10); 1Bh for none
+  // Description panel, 10 lines of 17 characters (RunMenu tables only);
+  // missing lines are blank, lines are padded with spaces.
+  std::string_view panel[10] = {};
+};
+
+struct MenuTable {
+  int labelWidth;  // L
+  int topRow;      // T, the frame's top edge
+  int leftCol;     // C, the frame's left edge
+  std::span<const MenuItem> items;
+};
+
+// What RunMenu answers: an item index, or kMenuEscape for Escape.
+constexpr int kMenuEscape = -1;
+
+// Draws the frame from (T, C) to (T + n + 1, C + L + 1) in menuAttr with
+// the labels, highlights item 0, and reads keys until one selects an item:
+// its letter (either case), its function key (the first item carrying it),
+// Enter for the highlighted item, or Escape. Up/Down (and the letters H and
+// P where no item claims them, as their codes are the arrows' scan codes)
+// move the bar without wrapping; any other key shows "Invalid Response"
+// with a beep. The message box is cleared as each key arrives. The cursor
+// is left where the caller put it.
+int RunMenu(Norva& n, const MenuTable& table);
+int RunMenuPlain(Norva& n, const MenuTable& table);
+
+}  // namespace norva
