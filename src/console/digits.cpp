@@ -1,0 +1,279 @@
+#include "console/digits.h"
+
+#include <algorithm>
+
+#include "console/screen.h"
+
+namespace norva {
+namespace {
+
+// A character's digit value: its low four bits, so that a space reads as 0.
+int Val(char c) { return static_cast<unsigned char>(c) & 0x0F; }
+
+char Digit(int v) { return static_cast<char>('0' + v); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+uint8_t AddCore(const char* aEnd, const char* bEnd, char* resultEnd, int n) {
+  int carry = 0;
+  for (int i = 0; i < n; ++i) {
+    // Read both operands before writing: the result may be a or b itself.
+    int sum = Val(aEnd[-i]) + Val(bEnd[-i]) + carry;
+    carry = sum >= 10 ? 1 : 0;
+    resultEnd[-i] = Digit(sum % 10);
+  }
+  return static_cast<uint8_t>(carry);
+}
+
+uint8_t SubtractCore(const char* sEnd, const char* mEnd, char* resultEnd, int n) {
+  int borrow = 0;
+  for (int i = 0; i < n; ++i) {
+    int diff = Val(mEnd[-i]) - Val(sEnd[-i]) - borrow;
+    borrow = diff < 0 ? 1 : 0;
+    // For digit operands this is diff or diff + 10; the reduction only
+    // matters for characters whose low bits are above 9, which must still
+    // come out as a digit.
+    resultEnd[-i] = Digit(((diff % 10) + 10) % 10);
+  }
+  return borrow ? 0xFF : 0x00;
+}
+
+// Both multiplications, by repeated addition: for each digit of b, a
+// shifted to that digit's weight is added as many times as the digit's
+// value; then the rounding 5 goes into the sixth place from the right. The
+// result is the 9 digits in front of the last six; everything above them is
+// dropped.
+template <int kWidth, int kAccWidth>
+void MultiplyCore(const char* a, const char* b, char* dest) {
+  static_assert(kAccWidth == 2 * kWidth - 1);
+  char acc[kAccWidth + 1];  // acc[0] is the carry cell of the additions
+  std::fill(acc, acc + kAccWidth + 1, '0');
+  char* accEnd = acc + kAccWidth;
+  for (int k = 0; k < kWidth; ++k) {
+    char shifted[kAccWidth];
+    std::fill(shifted, shifted + kAccWidth, '0');
+    // a's last digit lands k places from the accumulator's last.
+    std::copy(a, a + kWidth, shifted + kAccWidth - kWidth - k);
+    int times = Val(b[kWidth - 1 - k]);
+    for (int t = 0; t < times; ++t) AddDigits(accEnd, shifted + kAccWidth - 1, accEnd, kAccWidth);
+  }
+  char half[kAccWidth];
+  std::fill(half, half + kAccWidth, '0');
+  half[kAccWidth - 6] = '5';
+  AddDigits(accEnd, half + kAccWidth - 1, accEnd, kAccWidth);
+  // The result is written only now, so dest may be a or b.
+  std::copy(accEnd - 6 - kAmountDigits + 1, accEnd - 6 + 1, dest);
+}
+
+}  // namespace
+
+void AddDigits(const char* aEnd, const char* bEnd, char* resultEnd, int n) {
+  if (n <= 0) return;
+  resultEnd[-n] = static_cast<char>(AddCore(aEnd, bEnd, resultEnd, n));
+}
+
+void SubtractDigits(const char* sEnd, const char* mEnd, char* resultEnd, int n) {
+  if (n <= 0) return;
+  resultEnd[-n] = static_cast<char>(SubtractCore(sEnd, mEnd, resultEnd, n));
+}
+
+uint8_t AddDigitsNoCarry(const char* aEnd, const char* bEnd, char* resultEnd, int n) {
+  return n > 0 ? AddCore(aEnd, bEnd, resultEnd, n) : 0;
+}
+
+uint8_t SubtractDigitsNoCarry(const char* sEnd, const char* mEnd, char* resultEnd, int n) {
+  return n > 0 ? SubtractCore(sEnd, mEnd, resultEnd, n) : 0;
+}
+
+void NegateDigits(char* first, int n) {
+  // Nines' complement plus one is 0 - value; doing it as that subtraction
+  // gives a digit in every place even when the field held other characters.
+  int borrow = 0;
+  for (int i = n - 1; i >= 0; --i) {
+    int diff = -Val(first[i]) - borrow;
+    borrow = diff < 0 ? 1 : 0;
+    first[i] = Digit(((diff % 10) + 10) % 10);
+  }
+}
+
+void MultiplyAmounts9(const char* a, const char* b, char* dest) { MultiplyCore<9, 17>(a, b, dest); }
+
+void MultiplyAmounts11(const char* a, const char* b, char* dest) {
+  MultiplyCore<11, 21>(a, b, dest);
+}
+
+int FormatAmount(const char* source, int n, int d, char* dest) {
+  if (n < 1 || n > kMaxDigits || d < 0 || d > n) return 0;
+  // Work on a copy: the magnitude of a negative value is its complement,
+  // and the caller's field stays as it was.
+  char value[kMaxDigits];
+  std::copy(source, source + n, value);
+  bool negative = IsNegativeDigits(value);
+  if (negative) NegateDigits(value, n);
+
+  int out = 0;
+  int integerPlaces = n - d;
+  bool leading = true;
+  for (int i = 0; i < integerPlaces; ++i) {
+    if (leading && value[i] == '0') {
+      dest[out++] = ' ';
+    } else {
+      leading = false;
+      dest[out++] = value[i];
+    }
+  }
+  if (d > 0) {
+    dest[out++] = '.';
+    for (int i = integerPlaces; i < n; ++i) dest[out++] = value[i];
+  }
+  if (negative) dest[out++] = '-';
+  return out;
+}
+
+FormattedAmount FormatAmount(const char* source, int n, int d) {
+  FormattedAmount f;
+  f.length = FormatAmount(source, n, d, f.text);
+  return f;
+}
+
+int ShowAmount(Norva& nv, const char* source, int n, int d, int row, int col, bool highlight) {
+  FormattedAmount f = FormatAmount(source, n, d);
+  PutText(nv, f.text, row, col, f.length);
+  if (highlight) HighlightText(nv, row, col, f.length);
+  return f.length;
+}
+
+ParseField ParseAmount(const char* text, int len) {
+  ParseField p;
+  p.fill('0');
+  if (len < 0) len = 0;
+  int i = 0;
+  bool negative = false;
+  if (len > 0 && text[0] == '-') {
+    negative = true;
+    i = 1;
+  }
+  int point = i;
+  while (point < len && text[point] != '.') ++point;
+
+  // Integer characters: the last 9 before the point, right-aligned.
+  int from = std::max(i, point - 9);
+  std::copy(text + from, text + point, p.data() + 9 - (point - from));
+
+  // Decimal characters: left-aligned, up to 9, ending at a second point.
+  int k = 0;
+  for (int j = point + 1; j < len && k < 9 && text[j] != '.'; ++j) p[9 + k++] = text[j];
+
+  for (char& c : p)
+    if (!IsDigit(c)) c = '0';
+  if (negative) NegateDigits(p.data(), 18);
+  return p;
+}
+
+void ParsedToDigits(const ParseField& parsed, int n, int d, char* dest) {
+  int integerPlaces = n - d;
+  if (n < 1 || d < 0 || d > 9 || integerPlaces < 0 || integerPlaces > 9) return;
+  std::copy(parsed.begin() + 9 - integerPlaces, parsed.begin() + 9, dest);
+  std::copy(parsed.begin() + 9, parsed.begin() + 9 + d, dest + integerPlaces);
+}
+
+AmountField NormalizeAmountInput(const char* text, int len) {
+  AmountField f;
+  f.fill('0');
+  if (len < 0) len = 0;
+  int point = 0;
+  while (point < len && text[point] != '.') ++point;
+
+  // Trailing spaces of the integer part are dropped, as if the field were
+  // simply shorter; then the last 7 characters are right-aligned.
+  int end = point;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  int from = std::max(0, end - 7);
+  std::copy(text + from, text + end, f.data() + 7 - (end - from));
+
+  int k = 0;
+  for (int j = point + 1; j < len && k < 2 && text[j] != '.'; ++j) f[7 + k++] = text[j];
+
+  for (char& c : f)
+    if (!IsDigit(c)) c = '0';
+  return f;
+}
+
+void RightAlignDigits(const char* digits, int count, AmountField& field) {
+  std::fill(field.begin(), field.begin() + 7, '0');
+  if (count <= 0) return;
+  int take = std::min(count, 7);
+  std::copy(digits + count - take, digits + count, field.begin() + 7 - take);
+}
+
+uint16_t DigitsToNumber(const char* first, int count) {
+  uint16_t value = 0;
+  for (int i = 0; i < count; ++i) value = static_cast<uint16_t>(value * 10 + Val(first[i]));
+  return value;
+}
+
+NumberField FormatNumber5(uint16_t value) {
+  NumberField f;
+  unsigned rest = value;
+  unsigned divisor = 10000;
+  for (char& c : f) {
+    c = Digit(static_cast<int>(rest / divisor));
+    rest %= divisor;
+    divisor /= 10;
+  }
+  return f;
+}
+
+void FormatHex4(uint16_t value, char* dest) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int i = 0; i < 4; ++i) dest[i] = kHex[(value >> (12 - 4 * i)) & 0x0F];
+}
+
+AmountTextProblem CheckAmountText(const char* text, int len, int intPlaces, int decPlaces,
+                                  bool allowMinus) {
+  int i = 0;
+  if (allowMinus && len > 0 && text[0] == '-') i = 1;
+  int points = 0;
+  int point = -1;
+  for (int j = i; j < len; ++j) {
+    if (text[j] == '.') {
+      ++points;
+      if (point < 0) point = j;
+    } else if (!IsDigit(text[j])) {
+      return AmountTextProblem::kNotADigit;
+    }
+  }
+  if (points > 1) return AmountTextProblem::kMoreThanOnePoint;
+  int integerEnd = point < 0 ? len : point;
+  // Only digits that carry value count: leading zeros of the integer part
+  // and trailing zeros of the decimals are dropped harmlessly when stored.
+  int firstSignificant = i;
+  while (firstSignificant < integerEnd && text[firstSignificant] == '0') ++firstSignificant;
+  if (integerEnd - firstSignificant > intPlaces) return AmountTextProblem::kTooManyIntegerDigits;
+  if (point >= 0) {
+    int decimalsEnd = len;
+    while (decimalsEnd > point + 1 && text[decimalsEnd - 1] == '0') --decimalsEnd;
+    if (decimalsEnd - (point + 1) > decPlaces) return AmountTextProblem::kTooManyDecimals;
+  }
+  return AmountTextProblem::kOk;
+}
+
+std::string AmountTextMessage(AmountTextProblem problem, int decPlaces) {
+  switch (problem) {
+    case AmountTextProblem::kOk:
+      return {};
+    case AmountTextProblem::kTooManyIntegerDigits:
+      return "Amount too large";
+    case AmountTextProblem::kTooManyDecimals:
+      if (decPlaces <= 0) return "No decimal places allowed";
+      if (decPlaces == 1) return "Only 1 decimal place allowed";
+      return "Only " + std::to_string(decPlaces) + " decimal places allowed";
+    case AmountTextProblem::kMoreThanOnePoint:
+      return "Only one decimal point allowed";
+    case AmountTextProblem::kNotADigit:
+      return "Only digits and . allowed";
+  }
+  return {};
+}
+
+}  // namespace norva

@@ -1,0 +1,380 @@
+#include "console/digits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "console/screen.h"
+#include "host/script_host.h"
+#include "host/test_support.h"
+
+namespace norva {
+namespace {
+
+// A field of width n with its carry cell in front and a guard byte on either
+// side, so a test sees every byte an operation touches.
+struct CarriedField {
+  explicit CarriedField(const std::string& digits) : n(static_cast<int>(digits.size())) {
+    std::memset(bytes, '#', sizeof bytes);
+    std::memcpy(bytes + 2, digits.data(), digits.size());
+  }
+  char* End() { return bytes + 2 + n - 1; }
+  std::string Digits() const { return std::string(bytes + 2, n); }
+  uint8_t Carry() const { return static_cast<uint8_t>(bytes[1]); }
+  char LeadGuard() const { return bytes[0]; }
+  char TailGuard() const { return bytes[2 + n]; }
+
+  int n;
+  char bytes[24];
+};
+
+TEST(DigitsTest, AddAndSubtractWithCarryCell) {
+  struct Case {
+    bool subtract;
+    const char* a;  // addition: a; subtraction: the subtrahend
+    const char* b;  // addition: b; subtraction: the minuend
+    const char* result;
+    uint8_t carry;
+  };
+  const Case cases[] = {
+      {false, "999999999", "000000001", "000000000", 0x01},
+      {false, "000012345", "000087655", "000100000", 0x00},
+      {false, "       ", "0000123", "0000123", 0x00},        // spaces read as zero
+      {false, "999999500", "000001000", "000000500", 0x01},  // -5.00 + 10.00
+      {true, "000000500", "000000100", "999999600", 0xFF},   // 1.00 - 5.00 = -4.00
+      {true, "000000100", "000000500", "000000400", 0x00},
+      {true, "000000001", "000000000", "999999999", 0xFF},
+      {true, "000000000", "         ", "000000000", 0x00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + (c.subtract ? " from " : " + ") + c.b);
+    CarriedField a(c.a), b(c.b), r(std::string(std::strlen(c.a), 'x'));
+    if (c.subtract)
+      SubtractDigits(a.End(), b.End(), r.End(), r.n);
+    else
+      AddDigits(a.End(), b.End(), r.End(), r.n);
+    EXPECT_EQ(r.Digits(), c.result);
+    EXPECT_EQ(r.Carry(), c.carry);
+    EXPECT_EQ(r.LeadGuard(), '#');
+    EXPECT_EQ(r.TailGuard(), '#');
+    EXPECT_EQ(a.Digits(), c.a);  // operands untouched
+    EXPECT_EQ(b.Digits(), c.b);
+
+    // The forms without a cell give the same digits and return the carry,
+    // writing nothing in front.
+    CarriedField r2(std::string(std::strlen(c.a), 'x'));
+    uint8_t carry = c.subtract ? SubtractDigitsNoCarry(a.End(), b.End(), r2.End(), r2.n)
+                               : AddDigitsNoCarry(a.End(), b.End(), r2.End(), r2.n);
+    EXPECT_EQ(r2.Digits(), c.result);
+    EXPECT_EQ(carry, c.carry);
+    EXPECT_EQ(r2.Carry(), '#');
+  }
+}
+
+TEST(DigitsTest, RunningTotalInPlaceKeepsCarryCellInFront) {
+  // A total laid out with its spare byte in front, added to in place the way
+  // a running balance is.
+  CarriedField total("000000000");
+  const char* amounts[] = {"000012550", "999999500", "000000050"};  // 125.50, -5.00, 0.50
+  for (const char* amount : amounts) AddDigits(amount + 8, total.End(), total.End(), 9);
+  EXPECT_EQ(total.Digits(), "000012100");
+  EXPECT_EQ(total.Carry(), 0x00);  // the last addition carried nothing out
+  SubtractDigits("000020000" + 8, total.End(), total.End(), 9);
+  EXPECT_EQ(total.Digits(), "999992100");  // -79.00
+  EXPECT_EQ(total.Carry(), 0xFF);
+  EXPECT_EQ(FormatAmount(total.bytes + 2, 9, 2).View(), "     79.00-");
+}
+
+TEST(DigitsTest, NegateInPlace) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"000000000", "000000000"}, {"999999999", "000000001"},
+      {"000000500", "999999500"}, {"999999500", "000000500"},
+      {"900000000", "100000000"}, {"000000002500000000", "999999997500000000"},
+      {"         ", "000000000"},  // a blank field is zero
+  };
+  for (const Case& c : cases) {
+    CarriedField f(c.in);
+    NegateDigits(f.bytes + 2, f.n);
+    EXPECT_EQ(f.Digits(), c.out) << c.in;
+    EXPECT_EQ(f.Carry(), '#');  // nothing outside the field changes
+    EXPECT_EQ(f.TailGuard(), '#');
+  }
+}
+
+TEST(DigitsTest, MultiplyRoundsHalfUpAndDropsHighDigits) {
+  struct Case {
+    const char* a;
+    const char* b;
+    const char* product;
+  };
+  const Case cases9[] = {
+      {"000001000", "000500000", "000000500"},  // 10.00 x 0.500000 = 5.00
+      {"000000001", "000500000", "000000001"},  // 0.005 rounds up to 0.01
+      {"000000001", "000499999", "000000000"},  // just below the half
+      {"000000000", "999999999", "000000000"},
+      {"999999999", "999999999", "999998000"},  // top digits lost, as stored
+  };
+  for (const Case& c : cases9) {
+    char dest[9];
+    MultiplyAmounts9(c.a, c.b, dest);
+    EXPECT_EQ(std::string(dest, 9), c.product) << c.a << " x " << c.b;
+  }
+  char dest[9];
+  MultiplyAmounts11("12345678901", "98765432109", dest);
+  EXPECT_EQ(std::string(dest, 9), "311336229");
+
+  // The destination may be an operand.
+  char a[9];
+  std::memcpy(a, "000001000", 9);
+  MultiplyAmounts9(a, "000250000", a);
+  EXPECT_EQ(std::string(a, 9), "000000250");
+}
+
+// Decimal text of a wide binary value, zero-filled to `width`, for the
+// reference below (test only: the program never does money this way).
+std::string Wide(unsigned __int128 v, int width) {
+  std::string s(width, '0');
+  for (int i = width - 1; i >= 0; --i, v /= 10) s[i] = static_cast<char>('0' + v % 10);
+  return s;
+}
+
+TEST(DigitsTest, MultiplyAgreesWithWideArithmetic) {
+  std::mt19937_64 rng(1990);
+  for (int width : {9, 11}) {
+    unsigned __int128 mod = 1;
+    for (int i = 0; i < width; ++i) mod *= 10;
+    for (int i = 0; i < 300; ++i) {
+      unsigned __int128 a = rng() % static_cast<uint64_t>(mod),
+                        b = rng() % static_cast<uint64_t>(mod);
+      if (i % 3 == 0) b %= 1000000;  // small multipliers as rates are
+      std::string as = Wide(a, width), bs = Wide(b, width);
+      std::string expected = Wide(((a * b + 500000) / 1000000) % 1000000000, 9);
+      char dest[9];
+      if (width == 9)
+        MultiplyAmounts9(as.data(), bs.data(), dest);
+      else
+        MultiplyAmounts11(as.data(), bs.data(), dest);
+      ASSERT_EQ(std::string(dest, 9), expected) << as << " x " << bs;
+    }
+  }
+}
+
+TEST(DigitsTest, FormatAmount) {
+  struct Case {
+    const char* source;
+    int d;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"000123456", 2, "   1234.56"},  {"000000005", 2, "       .05"},
+      {"999999500", 2, "      5.00-"}, {"000000000", 2, "       .00"},
+      {"900000000", 2, "1000000.00-"},  // 9,000,000.00 and up read as negative
+      {"999999999", 2, "       .01-"}, {"0001234", 0, "   1234"},  // a budget, whole dollars
+      {"9998766", 0, "   1234-"},      {"0000000", 0, "       "},
+      {"001050", 4, "  .1050"},  // more decimals: never suppressed
+  };
+  for (const Case& c : cases) {
+    int n = static_cast<int>(std::strlen(c.source));
+    char dest[kMaxFormattedAmount];
+    std::memset(dest, '#', sizeof dest);
+    std::string before(c.source);
+    int len = FormatAmount(before.data(), n, c.d, dest);
+    EXPECT_EQ(std::string(dest, len), c.text) << c.source;
+    EXPECT_EQ(before, c.source);  // the source is left as it was
+    // A positive value writes nothing where the minus would go.
+    EXPECT_EQ(dest[len], '#') << c.source;
+  }
+  char dest[kMaxFormattedAmount];
+  EXPECT_EQ(FormatAmount("123", 0, 0, dest), 0);
+  EXPECT_EQ(FormatAmount("123", 3, 4, dest), 0);
+}
+
+TEST(DigitsTest, ShowAmountWritesAndHighlights) {
+  testing::ScopedTempDir dir;
+  ScriptHost host;
+  Norva n(host);
+  ClearScreen(n);
+  EXPECT_EQ(ShowAmount(n, "999999500", 9, 2, 8, 59, true), 11);
+  EXPECT_EQ(host.Text(8, 59, 11), "      5.00-");
+  EXPECT_EQ(host.Attr(8, 69), 0x0F);
+  EXPECT_EQ(host.Attr(8, 70), 0x07);  // nothing beyond the text
+  EXPECT_EQ(ShowAmount(n, "000012550", 9, 2, 8, 59, false), 10);
+  // The old minus stays: clearing it is the caller's business.
+  EXPECT_EQ(host.Text(8, 59, 11), "    125.50-");
+}
+
+std::string ParseText(std::string_view text) {
+  ParseField p = ParseAmount(text.data(), static_cast<int>(text.size()));
+  return std::string(p.data(), 9) + " " + std::string(p.data() + 9, 9);
+}
+
+TEST(DigitsTest, ParseAmount) {
+  struct Case {
+    const char* text;
+    const char* parsed;
+  };
+  const Case cases[] = {
+      {"1234.5", "000001234 500000000"},
+      {"-2.5", "999999997 500000000"},
+      {".75", "000000000 750000000"},
+      {"12", "000000012 000000000"},
+      {"", "000000000 000000000"},
+      {"-", "000000000 000000000"},
+      // Text no screen lets through still gives a defined result:
+      {"12345678901", "345678901 000000000"},    // last 9 integer digits
+      {"1.12345678912", "000000001 123456789"},  // decimals cut after 9
+      {"1.2.3", "000000001 200000000"},          // a second point ends it
+      {"1a2.b5", "000000102 050000000"},         // non-digits count as 0
+      {" 12.50 ", "000000012 500000000"},
+      {"5-", "000000050 000000000"},  // only a leading '-' signs
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseText(c.text), c.parsed) << '"' << c.text << '"';
+
+  // Far longer text than the places: nothing but the 18 places comes back.
+  std::string huge(300, '7');
+  huge[150] = '.';
+  EXPECT_EQ(ParseText(huge), "777777777 777777777");
+}
+
+TEST(DigitsTest, ParsedToDigitsTakesThePlacesAFieldNeeds) {
+  struct Case {
+    const char* text;
+    int n, d;
+    const char* digits;
+  };
+  const Case cases[] = {
+      {"1234.5", 9, 2, "000123450"},     {"-2.5", 9, 2, "999999750"},  // -2.50
+      {"12.999", 9, 2, "000001299"},                                   // cut, not rounded
+      {"12345678.9", 7, 0, "2345678"},    // a budget: the eighth digit is dropped
+      {"12.3456789", 9, 4, "000123456"},  // quantities and prices: 5 + 4
+  };
+  for (const Case& c : cases) {
+    ParseField p = ParseAmount(c.text, static_cast<int>(std::strlen(c.text)));
+    char dest[12];
+    std::memset(dest, '#', sizeof dest);
+    ParsedToDigits(p, c.n, c.d, dest);
+    EXPECT_EQ(std::string(dest, c.n), c.digits) << c.text;
+    EXPECT_EQ(dest[c.n], '#');
+  }
+}
+
+TEST(DigitsTest, NormalizeAmountInput) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"12.5", "000001250"},
+      {".75", "000000075"},
+      {"1234567", "123456700"},
+      {"5.", "000000500"},
+      {".", "000000000"},
+      {"", "000000000"},
+      {"0.01", "000000001"},
+      // Beyond what screens allow: defined, and inside the 9 places.
+      {"12345678.9", "234567890"},  // last 7 integer digits
+      {"1.234", "000000123"},       // decimals cut after 2
+      {"1.2.3", "000000120"},       // a second point ends the decimals
+      {"12 ", "000001200"},         // trailing spaces of the integer part dropped
+      {"1x2", "000010200"},         // other characters count as 0
+      {"-5", "000000500"},          // no sign here
+  };
+  for (const Case& c : cases) {
+    AmountField f = NormalizeAmountInput(c.text, static_cast<int>(std::strlen(c.text)));
+    EXPECT_EQ(std::string(f.data(), f.size()), c.field) << '"' << c.text << '"';
+  }
+  std::string huge(400, '3');
+  AmountField f = NormalizeAmountInput(huge.data(), static_cast<int>(huge.size()));
+  EXPECT_EQ(std::string(f.data(), f.size()), "333333300");
+}
+
+TEST(DigitsTest, RightAlignDigitsLeavesDecimals) {
+  AmountField f;
+  std::memcpy(f.data(), "xxxxxxx42", 9);
+  RightAlignDigits("123", 3, f);
+  EXPECT_EQ(std::string(f.data(), 9), "000012342");
+  RightAlignDigits("987654321", 9, f);
+  EXPECT_EQ(std::string(f.data(), 9), "765432142");
+}
+
+TEST(DigitsTest, BinaryConversions) {
+  struct ToNumber {
+    const char* digits;
+    uint16_t value;
+  };
+  const ToNumber toNumber[] = {
+      {"00007", 7}, {"65535", 65535}, {"65536", 0}, {"70000", 4464}, {"  12", 12}, {"", 0},
+  };
+  for (const ToNumber& c : toNumber)
+    EXPECT_EQ(DigitsToNumber(c.digits, static_cast<int>(std::strlen(c.digits))), c.value)
+        << c.digits;
+
+  auto five = [](uint16_t v) {
+    NumberField f = FormatNumber5(v);
+    return std::string(f.data(), f.size());
+  };
+  EXPECT_EQ(five(7), "00007");
+  EXPECT_EQ(five(0), "00000");
+  EXPECT_EQ(five(65535), "65535");
+
+  auto hex = [](uint16_t v) {
+    char h[5] = "####";
+    FormatHex4(v, h);
+    return std::string(h);
+  };
+  EXPECT_EQ(hex(43981), "ABCD");
+  EXPECT_EQ(hex(0), "0000");
+  EXPECT_EQ(hex(0x0F0A), "0F0A");
+}
+
+TEST(DigitsTest, CheckAmountText) {
+  using P = AmountTextProblem;
+  struct Case {
+    const char* text;
+    int intPlaces, decPlaces;
+    bool allowMinus;
+    P problem;
+  };
+  const Case cases[] = {
+      {"1234567.89", 7, 2, false, P::kOk},
+      {"12345678", 7, 2, false, P::kTooManyIntegerDigits},
+      {"00001234567.8", 7, 2, false, P::kOk},  // leading zeros carry no value
+      {"1.234", 7, 2, false, P::kTooManyDecimals},
+      {"1.2300", 7, 2, false, P::kOk},
+      {"1.2.3", 7, 2, false, P::kMoreThanOnePoint},
+      {"12a", 7, 2, false, P::kNotADigit},
+      {"1 2", 7, 2, false, P::kNotADigit},
+      {"-5", 7, 2, false, P::kNotADigit},
+      {"-5.25", 7, 2, true, P::kOk},
+      {"5-", 7, 2, true, P::kNotADigit},
+      {"", 7, 2, false, P::kOk},
+      {".", 7, 2, false, P::kOk},
+      {"12.5", 7, 0, false, P::kTooManyDecimals},
+      {"123456.1234", 5, 4, false, P::kTooManyIntegerDigits},
+      {"1.2.x", 7, 2, false, P::kNotADigit},  // reported first
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckAmountText(c.text, static_cast<int>(std::strlen(c.text)), c.intPlaces,
+                              c.decPlaces, c.allowMinus),
+              c.problem)
+        << '"' << c.text << '"';
+
+  EXPECT_EQ(AmountTextMessage(P::kOk), "");
+  EXPECT_EQ(AmountTextMessage(P::kTooManyIntegerDigits), "Amount too large");
+  EXPECT_EQ(AmountTextMessage(P::kTooManyDecimals), "Only 2 decimal places allowed");
+  EXPECT_EQ(AmountTextMessage(P::kTooManyDecimals, 4), "Only 4 decimal places allowed");
+  EXPECT_EQ(AmountTextMessage(P::kTooManyDecimals, 1), "Only 1 decimal place allowed");
+  EXPECT_EQ(AmountTextMessage(P::kTooManyDecimals, 0), "No decimal places allowed");
+  EXPECT_EQ(AmountTextMessage(P::kMoreThanOnePoint), "Only one decimal point allowed");
+  for (P p : {P::kTooManyIntegerDigits, P::kTooManyDecimals, P::kMoreThanOnePoint, P::kNotADigit})
+    EXPECT_LE(AmountTextMessage(p, 9).size(), 30u);
+}
+
+}  // namespace
+}  // namespace norva
