@@ -23,7 +23,7 @@ int Clip(int row, int col, int count) {
 ScreenTitle MakeTitle(std::string_view text) {
   ScreenTitle t;
   std::memset(t.text, ' ', sizeof t.text);
-  std::memcpy(t.text, text.data(), std::min(text.size(), sizeof t.text));
+  std::copy_n(text.data(), std::min(text.size(), sizeof t.text), t.text);
   return t;
 }
 
@@ -130,7 +130,7 @@ void ShowBankName(Norva& n) {
 void ShowMessage(Norva& n, std::string_view message) {
   char text[30];
   std::memset(text, ' ', sizeof text);
-  std::memcpy(text, message.data(), std::min(message.size(), sizeof text));
+  std::copy_n(message.data(), std::min(message.size(), sizeof text), text);
   for (int r = 22; r <= 24; ++r) FillChars(n, r, 1, 34, ' ');
   DrawBox(n, 22, 1, 24, 34, n.config.boxAttr);
   PutText(n, text, 23, 3, 30);

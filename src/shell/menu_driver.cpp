@@ -15,7 +15,7 @@ constexpr int kPanelLines = 10;
 void PutPadded(Norva& n, std::string_view text, int row, int col, int width) {
   char line[128];
   std::memset(line, ' ', sizeof line);
-  std::memcpy(line, text.data(), std::min<size_t>(text.size(), width));
+  if (!text.empty()) std::memcpy(line, text.data(), std::min<size_t>(text.size(), width));
   PutText(n, line, row, col, width);
 }
 
