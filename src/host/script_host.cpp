@@ -72,7 +72,12 @@ uint8_t ScriptHost::ReadKey() {
 bool ScriptHost::PrintByte(uint8_t byte) {
   if (printerFails_) return false;
   printed_.push_back(byte);
-  return true;
+  return printer_ ? printer_->PrintByte(byte) : true;
+}
+
+bool ScriptHost::FlushPrinter() {
+  if (printerFails_) return false;
+  return printer_ ? printer_->Flush() : true;
 }
 
 std::unique_ptr<uint8_t[]> ScriptHost::AllocateBlock(size_t bytes) {

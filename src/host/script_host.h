@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/spool_printer.h"
 
 namespace norva {
 
@@ -43,7 +44,7 @@ class ScriptHost : public Host {
   void FlushKeys() override {}  // typed-ahead keys are the script itself
   void Beep() override { ++beeps_; }
   bool PrintByte(uint8_t byte) override;
-  bool FlushPrinter() override { return !printerFails_; }
+  bool FlushPrinter() override;
   HostDate Today() override { return date_; }
   std::unique_ptr<uint8_t[]> AllocateBlock(size_t bytes) override;
   FileSystem& Files() override { return *files_; }
@@ -51,6 +52,9 @@ class ScriptHost : public Host {
   // Test controls.
   void SetDate(HostDate date) { date_ = date; }
   void SetPrinterFails(bool fails) { printerFails_ = fails; }
+  // Also hands every printed byte to `printer` (not owned; nullptr for
+  // none), which then decides PrintByte's and FlushPrinter's results.
+  void SetPrinter(SpoolPrinter* printer) { printer_ = printer; }
   // Allocations for which the predicate answers true fail.
   void SetAllocationFails(std::function<bool(size_t)> fails) { allocationFails_ = std::move(fails); }
 
@@ -76,6 +80,7 @@ class ScriptHost : public Host {
   int beeps_ = 0;
   std::vector<uint8_t> printed_;
   bool printerFails_ = false;
+  SpoolPrinter* printer_ = nullptr;
   HostDate date_{1990, 1, 25};
   std::function<bool(size_t)> allocationFails_;
 };

@@ -1,0 +1,94 @@
+// FaultFileSystem: a FileSystem for tests that passes every call to another
+// one and fails chosen calls the way a full disk or a crash would.
+//
+//   auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+//   FaultFileSystem* f = faults.get();
+//   ScriptHost host("...", std::move(faults));
+//   f->FailWrite(2, WriteFault::kShort, ".tmp");  // 2nd write to a *.tmp file
+//
+// Each kind of call (write, sync, open/create, rename, delete) has at most
+// one armed fault: "fail the Nth such call from now", N counted from 1 over
+// every file, or only over calls whose file name contains `nameMatch`
+// (without regard to case; empty matches every name). Arming a kind again
+// replaces its fault. A fault fires once, unless FailAllAfterFault is set.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/file_system.h"
+
+namespace norva {
+
+// What a failed write leaves behind.
+enum class WriteFault {
+  kNothing,  // no byte is written; Write returns -1
+  kShort,    // the first half of the bytes (rounded down) is written and
+             // Write returns that count, as on a disk that has just filled
+};
+
+class FaultFileSystem : public FileSystem {
+ public:
+  explicit FaultFileSystem(std::unique_ptr<FileSystem> base);
+
+  // File::Write calls.
+  void FailWrite(int nth, WriteFault how = WriteFault::kNothing, std::string nameMatch = "");
+  // File::Sync calls; a failed sync returns false and syncs nothing.
+  void FailSync(int nth, std::string nameMatch = "");
+  // Open and Create calls, counted together; a failed one returns kFailed
+  // with LastError 5 and touches nothing (a failed Create leaves an
+  // existing file as it was).
+  void FailOpen(int nth, std::string nameMatch = "");
+  // Rename calls; the name may match either `from` or `to`. A failed rename
+  // returns false with LastError 5 and moves nothing.
+  void FailRename(int nth, std::string nameMatch = "");
+  // Delete calls; a failed delete returns false with LastError 5.
+  void FailDelete(int nth, std::string nameMatch = "");
+  // When set, once any armed fault has fired every later write, sync, open,
+  // create, rename and delete fails too, as if the machine had stopped
+  // there: what is on disk is what the calls before it left.
+  void FailAllAfterFault(bool on) { sticky_ = on; }
+  // Disarms every fault and forgets that one fired.
+  void ClearFaults();
+
+  bool FaultFired() const { return fired_; }
+  // Calls of each kind made so far (faulted ones included), over all names;
+  // a test can run a path once, read the count, then fail each call in turn.
+  int Writes() const { return counts_[kWrite]; }
+  int Syncs() const { return counts_[kSync]; }
+  int Opens() const { return counts_[kOpen]; }
+  int Renames() const { return counts_[kRename]; }
+  int Deletes() const { return counts_[kDelete]; }
+
+  OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override;
+  OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override;
+  bool Delete(const std::string& name) override;
+  bool Rename(const std::string& from, const std::string& to) override;
+  bool Exists(const std::string& name) override { return base_->Exists(name); }
+  int LastError() const override { return injectedError_ ? 5 : base_->LastError(); }
+
+  // Used by the files this system hands out: true when this call of `kind`
+  // on `name` is to fail. Counts the call.
+  enum Kind { kWrite, kSync, kOpen, kRename, kDelete, kKinds };
+  bool ShouldFail(Kind kind, const std::string& name, const std::string& otherName = "");
+  WriteFault WriteFaultKind() const { return writeHow_; }
+
+ private:
+  struct Fault {
+    int nth = 0;  // 0: not armed
+    int seen = 0;
+    std::string match;
+  };
+  void Arm(Kind kind, int nth, std::string nameMatch);
+  OpenResult Wrap(OpenResult result, const std::string& name, std::unique_ptr<File>* file);
+
+  std::unique_ptr<FileSystem> base_;
+  Fault faults_[kKinds];
+  int counts_[kKinds] = {};
+  WriteFault writeHow_ = WriteFault::kNothing;
+  bool sticky_ = false;
+  bool fired_ = false;
+  bool injectedError_ = false;
+};
+
+}  // namespace norva

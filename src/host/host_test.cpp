@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/cp437.h"
+#include "host/fault_file_system.h"
+#include "host/file_system.h"
+#include "host/script_host.h"
+#include "host/spool_printer.h"
+#include "host/test_support.h"
+
+namespace norva {
+namespace {
+
+using testing::FileExists;
+using testing::ReadFile;
+using testing::ScopedTempDir;
+using testing::WriteFile;
+
+std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+TEST(ParseKeyScriptTest, TurnsNotationIntoDosKeyBytes) {
+  struct Case {
+    const char* script;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"C12.50", "C12.50"},
+      {"<Enter><esc><BS><TAB>", "\x0D\x1B\x08\x09"},
+      {"<lt>", "<"},
+      {"<lt>F1>", "<F1>"},
+      {"<F1>", std::string("\0\x3B", 2)},
+      {"<F10>", std::string("\0\x44", 2)},
+      {"<Up><PgDn><Del>", std::string("\0\x48\0\x51\0\x53", 6)},
+      {"a\r\nb\n<Enter>\n", "ab\x0D"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Bytes(ParseKeyScript(c.script)), c.bytes) << c.script;
+  }
+}
+
+TEST(ParseKeyScriptTest, RejectsUnknownAndUnclosedNames) {
+  EXPECT_THROW(ParseKeyScript("<F11>"), std::invalid_argument);
+  EXPECT_THROW(ParseKeyScript("<Enterx>"), std::invalid_argument);
+  EXPECT_THROW(ParseKeyScript("ab<Enter"), std::invalid_argument);
+}
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  ScopedTempDir dir_;
+  std::unique_ptr<FileSystem> files_ = NewPosixFileSystem();
+};
+
+TEST_F(PosixFileSystemTest, MissingFileIsNotFound) {
+  std::unique_ptr<File> file;
+  EXPECT_EQ(files_->Open("trans.fil", &file), OpenResult::kNotFound);
+  EXPECT_EQ(files_->LastError(), 2);
+  EXPECT_FALSE(files_->Exists("trans.fil"));
+  EXPECT_FALSE(files_->Delete("trans.fil"));
+}
+
+TEST_F(PosixFileSystemTest, FindsUpperCaseNameAndDeletesAndRenamesIt) {
+  WriteFile("TRANS.FIL", "abc");
+  std::unique_ptr<File> file;
+  ASSERT_EQ(files_->Open("trans.fil", &file), OpenResult::kOk);
+  char got[8] = {};
+  EXPECT_EQ(file->Read(got, sizeof got), 3);
+  EXPECT_EQ(std::string(got), "abc");
+  file.reset();
+
+  EXPECT_TRUE(files_->Exists("trans.fil"));
+  ASSERT_TRUE(files_->Rename("trans.fil", "trans.bkp"));
+  EXPECT_FALSE(FileExists("TRANS.FIL"));
+  EXPECT_EQ(ReadFile("trans.bkp"), "abc");
+
+  EXPECT_TRUE(files_->Delete("TRANS.BKP"));
+  EXPECT_FALSE(FileExists("trans.bkp"));
+}
+
+TEST_F(PosixFileSystemTest, RenameOntoExistingTargetFailsAndKeepsBoth) {
+  WriteFile("trans.tmp", "new");
+  WriteFile("trans.fil", "old");
+  EXPECT_FALSE(files_->Rename("trans.tmp", "trans.fil"));
+  EXPECT_NE(files_->LastError(), 0);
+  EXPECT_EQ(ReadFile("trans.tmp"), "new");
+  EXPECT_EQ(ReadFile("trans.fil"), "old");
+}
+
+class SpoolPrinterTest : public ::testing::Test {
+ protected:
+  ScopedTempDir dir_;
+  std::unique_ptr<FileSystem> files_ = NewPosixFileSystem();
+};
+
+TEST_F(SpoolPrinterTest, AppendsEveryByteUnchangedAcrossPrinters) {
+  const std::string first("Line 1\n\r\x0C", 9);
+  const std::string second(
+      "\r\n\0\xFF\xC9"
+      "end\x0C",
+      10);
+  WriteFile("norva.prn", "kept");
+  {
+    SpoolPrinter printer(*files_);
+    for (char c : first) EXPECT_TRUE(printer.PrintByte(static_cast<uint8_t>(c)));
+  }
+  {
+    SpoolPrinter printer(*files_);
+    for (char c : second) EXPECT_TRUE(printer.PrintByte(static_cast<uint8_t>(c)));
+    EXPECT_TRUE(printer.Flush());
+    // Flushed bytes are on disk while the printer is still in use.
+    EXPECT_EQ(ReadFile("norva.prn"), "kept" + first + second);
+  }
+  EXPECT_EQ(ReadFile("norva.prn"), "kept" + first + second);
+}
+
+TEST_F(SpoolPrinterTest, LongOutputCrossesBufferBoundariesIntact) {
+  std::string report;
+  for (int i = 0; i < 20000; ++i) report.push_back(static_cast<char>(i * 7));
+  {
+    SpoolPrinter printer(*files_, "norva.prn", 4096);
+    for (char c : report) ASSERT_TRUE(printer.PrintByte(static_cast<uint8_t>(c)));
+  }
+  EXPECT_EQ(ReadFile("norva.prn"), report);
+}
+
+TEST_F(SpoolPrinterTest, NothingPrintedLeavesNoSpool) {
+  { SpoolPrinter printer(*files_); }
+  EXPECT_FALSE(FileExists("norva.prn"));
+}
+
+TEST_F(SpoolPrinterTest, ReportsFailuresAndRecoversAfterThem) {
+  FaultFileSystem faults(NewPosixFileSystem());
+  SpoolPrinter printer(faults);
+  faults.FailOpen(1);
+  EXPECT_FALSE(printer.PrintByte('x'));
+
+  EXPECT_TRUE(printer.PrintByte('a'));
+  faults.FailWrite(1, WriteFault::kShort);
+  EXPECT_TRUE(printer.PrintByte('b'));
+  EXPECT_TRUE(printer.PrintByte('c'));
+  EXPECT_TRUE(printer.PrintByte('d'));
+  EXPECT_FALSE(printer.Flush());  // half of "abcd" reached the disk
+
+  EXPECT_TRUE(printer.PrintByte('e'));
+  EXPECT_TRUE(printer.Flush());
+  EXPECT_EQ(ReadFile("norva.prn"), "abe");
+}
+
+TEST_F(SpoolPrinterTest, ScriptHostSendsPrintedBytesToThePrinter) {
+  SpoolPrinter printer(*files_);
+  ScriptHost host;
+  host.SetPrinter(&printer);
+  for (char c : std::string("ab\x0C")) EXPECT_TRUE(host.PrintByte(static_cast<uint8_t>(c)));
+  EXPECT_TRUE(host.FlushPrinter());
+  EXPECT_EQ(ReadFile("norva.prn"), "ab\x0C");
+  EXPECT_EQ(host.PrintedText(), "ab\x0C");
+}
+
+class FaultFileSystemTest : public ::testing::Test {
+ protected:
+  void Write(const std::string& name, const std::string& bytes, int32_t* result = nullptr) {
+    std::unique_ptr<File> file;
+    ASSERT_EQ(faults_.Open(name, &file) == OpenResult::kOk ? OpenResult::kOk
+                                                           : faults_.Create(name, &file),
+              OpenResult::kOk);
+    file->Seek(0, SeekFrom::kEnd);
+    int32_t put = file->Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (result) *result = put;
+  }
+
+  ScopedTempDir dir_;
+  FaultFileSystem faults_{NewPosixFileSystem()};
+};
+
+TEST_F(FaultFileSystemTest, FailsTheNthWriteCountedOverAllFiles) {
+  faults_.FailWrite(2);
+  int32_t put[3];
+  Write("a.fil", "1111", &put[0]);
+  Write("b.fil", "2222", &put[1]);
+  Write("a.fil", "3333", &put[2]);
+  EXPECT_EQ(put[0], 4);
+  EXPECT_EQ(put[1], -1);
+  EXPECT_EQ(put[2], 4);
+  EXPECT_EQ(ReadFile("a.fil"), "11113333");
+  EXPECT_EQ(ReadFile("b.fil"), "");
+  EXPECT_TRUE(faults_.FaultFired());
+  EXPECT_EQ(faults_.Writes(), 3);
+}
+
+TEST_F(FaultFileSystemTest, ShortWriteAndNameMatch) {
+  faults_.FailWrite(1, WriteFault::kShort, ".TMP");
+  int32_t put[2];
+  Write("trans.fil", "abcdef", &put[0]);
+  Write("trans.tmp", "abcdef", &put[1]);
+  EXPECT_EQ(put[0], 6);
+  EXPECT_EQ(put[1], 3);
+  EXPECT_EQ(ReadFile("trans.tmp"), "abc");
+}
+
+TEST_F(FaultFileSystemTest, FailsRenameOpenAndSync) {
+  WriteFile("trans.fil", "old");
+  WriteFile("trans.tmp", "new");
+  faults_.FailRename(1);
+  EXPECT_FALSE(faults_.Rename("trans.tmp", "trans.bkp"));
+  EXPECT_EQ(faults_.LastError(), 5);
+  EXPECT_TRUE(FileExists("trans.tmp"));
+  EXPECT_FALSE(FileExists("trans.bkp"));
+  EXPECT_TRUE(faults_.Rename("trans.tmp", "trans.bkp"));
+
+  std::unique_ptr<File> file;
+  faults_.FailOpen(2, "trans.fil");
+  EXPECT_EQ(faults_.Open("other.fil", &file), OpenResult::kNotFound);
+  EXPECT_EQ(faults_.Open("trans.fil", &file), OpenResult::kOk);
+  file.reset();
+  EXPECT_EQ(faults_.Create("trans.fil", &file), OpenResult::kFailed);
+  EXPECT_EQ(ReadFile("trans.fil"), "old");  // a failed create empties nothing
+
+  ASSERT_EQ(faults_.Open("trans.fil", &file), OpenResult::kOk);
+  faults_.FailSync(1);
+  EXPECT_FALSE(file->Sync());
+  EXPECT_TRUE(file->Sync());
+}
+
+TEST_F(FaultFileSystemTest, EverythingFailsAfterACrash) {
+  faults_.FailAllAfterFault(true);
+  faults_.FailWrite(1);
+  int32_t put;
+  Write("a.fil", "x", &put);
+  EXPECT_EQ(put, -1);
+  std::unique_ptr<File> file;
+  EXPECT_EQ(faults_.Create("b.fil", &file), OpenResult::kFailed);
+  EXPECT_FALSE(faults_.Rename("a.fil", "c.fil"));
+  EXPECT_FALSE(faults_.Delete("a.fil"));
+  faults_.ClearFaults();
+  EXPECT_TRUE(faults_.Delete("a.fil"));
+}
+
+TEST(Cp437Test, BoxCharactersRoundTrip) {
+  struct Case {
+    uint8_t ch;
+    char32_t cp;
+    const char* utf8;
+  };
+  const Case cases[] = {
+      {0xC9, U'\u2554', "╔"}, {0xCD, U'\u2550', "═"}, {0xBB, U'\u2557', "╗"},
+      {0xBA, U'\u2551', "║"}, {0xDA, U'\u250C', "┌"}, {0xC4, U'\u2500', "─"},
+      {0xB3, U'\u2502', "│"}, {0xD9, U'\u2518', "┘"}, {0xB0, U'\u2591', "░"},
+      {0xDB, U'\u2588', "█"}, {0xC5, U'\u253C', "┼"}, {0x00, U' ', " "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Cp437ToUnicode(c.ch), c.cp) << int(c.ch);
+    std::string utf8;
+    AppendUtf8(&utf8, Cp437ToUnicode(c.ch));
+    EXPECT_EQ(utf8, c.utf8) << int(c.ch);
+  }
+  for (int ch = 0x20; ch <= 0xFF; ++ch) {
+    if (ch == 0x7F) continue;  // shown as a house, typed as Delete
+    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(ch))), ch) << ch;
+  }
+  EXPECT_FALSE(UnicodeToCp437(U'\u20AC').has_value());
+}
+
+}  // namespace
+}  // namespace norva

@@ -1,0 +1,55 @@
+// SpoolPrinter: the standard printer as a spool file. Every byte printed is
+// appended unchanged (form feeds, CR and LF included) to a file in the
+// current directory, norva.prn unless told otherwise, ready for
+// `lp norva.prn`. Bytes are gathered in a buffer and written out in blocks,
+// so a long report costs about what writing its bytes costs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/file_system.h"
+
+namespace norva {
+
+class SpoolPrinter {
+ public:
+  static constexpr size_t kDefaultBufferBytes = 8192;
+
+  // `files` must outlive the printer. Nothing is opened until the first
+  // byte is printed, so a run that prints nothing leaves no spool file.
+  explicit SpoolPrinter(FileSystem& files, std::string name = "norva.prn",
+                        size_t bufferBytes = kDefaultBufferBytes);
+  // Writes out what is still buffered (a failure there cannot be reported).
+  ~SpoolPrinter();
+  SpoolPrinter(const SpoolPrinter&) = delete;
+  SpoolPrinter& operator=(const SpoolPrinter&) = delete;
+
+  // Buffers one byte, opening the spool first when it is not open (an
+  // existing file is appended to, a missing one created). Returns false when
+  // the spool cannot be opened, or when writing out a full buffer failed;
+  // the bytes not written are then dropped, and the next byte tries again
+  // with the spool opened afresh.
+  bool PrintByte(uint8_t byte);
+
+  // Writes out the buffer and closes the spool, so that other programs see
+  // every byte printed so far. True when nothing was pending or all of it
+  // was written; false when the write (or the open) failed, the pending
+  // bytes being dropped as for PrintByte.
+  bool Flush();
+
+ private:
+  bool OpenSpool();
+  bool WriteOut();
+
+  FileSystem& files_;
+  std::string name_;
+  size_t bufferBytes_;
+  std::vector<uint8_t> buffer_;
+  std::unique_ptr<File> file_;
+};
+
+}  // namespace norva

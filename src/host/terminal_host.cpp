@@ -1,0 +1,308 @@
+#include "host/terminal_host.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <new>
+
+#include "host/cp437.h"
+#include "host/terminal_keys.h"
+
+namespace norva {
+namespace {
+
+// The signal handlers can reach no object, so whether curses holds the
+// terminal is kept here.
+volatile sig_atomic_t gCursesActive = 0;
+
+constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGSEGV,
+                                 SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
+struct sigaction gPrevious[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
+
+// Puts the terminal back, then lets the signal take its usual course (for
+// Ctrl-C and SIGTERM that is the end of the program). Printed bytes were
+// written out when the program last waited for a key.
+extern "C" void OnFatalSignal(int sig) {
+  if (gCursesActive) {
+    gCursesActive = 0;
+    endwin();
+  }
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void InstallSignalHandlers() {
+  for (size_t i = 0; i < sizeof(kFatalSignals) / sizeof(kFatalSignals[0]); ++i) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(kFatalSignals[i], &sa, &gPrevious[i]);
+  }
+}
+
+void RemoveSignalHandlers() {
+  for (size_t i = 0; i < sizeof(kFatalSignals) / sizeof(kFatalSignals[0]); ++i) {
+    sigaction(kFatalSignals[i], &gPrevious[i], nullptr);
+  }
+}
+
+bool LocaleIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// The user's character set. With no locale set at all (a bare ssh or
+// container session) the terminal is almost surely UTF-8 anyway.
+bool ChooseLocale() {
+  std::setlocale(LC_CTYPE, "");
+  if (LocaleIsUtf8()) return true;
+  bool unset = !std::getenv("LC_ALL") && !std::getenv("LC_CTYPE") && !std::getenv("LANG");
+  if (unset && std::setlocale(LC_CTYPE, "C.UTF-8")) return LocaleIsUtf8();
+  return false;
+}
+
+constexpr char kTooSmall1[] = "NORVA needs a terminal of at least 80 x 25.";
+constexpr char kTooSmall2[] = "Please make this one larger.";
+
+}  // namespace
+
+TerminalHost::TerminalHost() : files_(NewPosixFileSystem()), spool_(*files_) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error_ = "NORVA must run in a terminal.";
+    return;
+  }
+  utf8_ = ChooseLocale();
+  if (!newterm(nullptr, stdout, stdin)) {
+    const char* term = std::getenv("TERM");
+    error_ = std::string("Cannot use the terminal type \"") + (term ? term : "") + "\".";
+    return;
+  }
+  started_ = true;
+  gCursesActive = 1;
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  // Escape must answer at once, not after curses waits to see whether a
+  // cursor key sequence follows.
+  set_escdelay(25);
+
+  if (has_colors() && start_color() == OK) {
+    terminal::Palette palette = terminal::Palette::k8;
+    if (COLORS >= 16 && COLOR_PAIRS >= terminal::PairCount(terminal::Palette::k16)) {
+      colourMode_ = 16;
+      palette = terminal::Palette::k16;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= terminal::PairCount(terminal::Palette::k8)) {
+      colourMode_ = 8;
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    }
+    if (colourMode_) {
+      for (int pair = 1; pair < terminal::PairCount(palette); ++pair) {
+        terminal::PairColours c = terminal::ColoursOfPair(pair, palette);
+        init_pair(static_cast<short>(pair), static_cast<short>(c.fg), static_cast<short>(c.bg));
+      }
+    }
+  }
+  InstallSignalHandlers();
+  erase();
+}
+
+TerminalHost::~TerminalHost() { Restore(); }
+
+void TerminalHost::Restore() {
+  if (!started_) return;
+  started_ = false;
+  if (gCursesActive) {
+    gCursesActive = 0;
+    endwin();
+  }
+  RemoveSignalHandlers();
+}
+
+bool TerminalHost::TooSmall() const { return LINES < kScreenRows || COLS < kScreenCols; }
+
+void TerminalHost::ShowTooSmall() {
+  erase();
+  attrset(A_NORMAL);
+  mvaddnstr(0, 0, kTooSmall1, COLS);
+  if (LINES > 1) {
+    char size[64];
+    std::snprintf(size, sizeof size, "This one is %d x %d.", COLS, LINES);
+    mvaddnstr(1, 0, size, COLS);
+  }
+  if (LINES > 2) mvaddnstr(2, 0, kTooSmall2, COLS);
+  curs_set(0);
+  refresh();
+  shownValid_ = false;
+}
+
+void TerminalHost::DrawCell(int row, int col, const Cell& cell) {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  uint8_t ch = cell.ch;
+  if (colourMode_) {
+    terminal::PairColours p = terminal::PairFor(
+        cell.attr, colourMode_ == 16 ? terminal::Palette::k16 : terminal::Palette::k8);
+    pair = static_cast<short>(p.pair);
+    if (p.bold) attrs |= A_BOLD;
+  } else {
+    terminal::MonoStyle s = terminal::MonoStyleOf(cell.attr);
+    if (s.reverse) attrs |= A_REVERSE;
+    if (s.bold) attrs |= A_BOLD;
+    if (s.underline) attrs |= A_UNDERLINE;
+    if (s.hidden) ch = ' ';
+  }
+  wchar_t text[2] = {L' ', 0};
+  char32_t cp = Cp437ToUnicode(ch);
+  // A glyph the terminal would show wider than one cell would push the rest
+  // of the row out of place.
+  if (utf8_ && wcwidth(static_cast<wchar_t>(cp)) == 1) {
+    text[0] = static_cast<wchar_t>(cp);
+  } else {
+    text[0] = static_cast<wchar_t>(terminal::AsciiFallback(ch));
+  }
+  cchar_t out;
+  setcchar(&out, text, attrs, pair, nullptr);
+  mvadd_wch(row, col, &out);
+}
+
+void TerminalHost::Refresh() {
+  if (TooSmall()) {
+    ShowTooSmall();
+    return;
+  }
+  const VideoBuffer& video = Video();
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      const Cell& cell = video.cells[r * kScreenCols + c];
+      Cell& shown = shown_[r * kScreenCols + c];
+      if (shownValid_ && cell == shown) continue;
+      DrawCell(r, c, cell);
+      shown = cell;
+    }
+  }
+  shownValid_ = true;
+  if (video.cursorRow >= 0 && video.cursorRow < kScreenRows && video.cursorCol >= 0 &&
+      video.cursorCol < kScreenCols) {
+    curs_set(1);
+    move(video.cursorRow, video.cursorCol);
+  } else {
+    curs_set(0);
+  }
+  refresh();
+}
+
+uint8_t TerminalHost::ReadKey() {
+  if (pendingByte_ >= 0) {
+    uint8_t scan = static_cast<uint8_t>(pendingByte_);
+    pendingByte_ = -1;
+    return scan;
+  }
+  // Whatever was printed reaches norva.prn before the user can walk away
+  // (or press Ctrl-C).
+  if (!spool_.Flush()) spoolFailed_ = true;
+  int failures = 0;
+  for (;;) {
+    Refresh();
+    wint_t code = 0;
+    int got = wget_wch(stdscr, &code);
+    if (got == ERR) {
+      if (errno == EINTR) continue;
+      // Input that keeps failing means the terminal is gone; waiting on
+      // would only spin.
+      if (++failures > 100) {
+        Restore();
+        std::fputs("norva: the terminal stopped answering\n", stderr);
+        std::exit(1);
+      }
+      continue;
+    }
+    failures = 0;
+    if (got == KEY_CODE_YES && code == KEY_RESIZE) {
+      erase();
+      shownValid_ = false;
+      continue;
+    }
+    if (TooSmall()) continue;  // keys the user cannot see the answer to
+    terminal::KeyBytes k = terminal::TranslateKey(got == KEY_CODE_YES, static_cast<uint32_t>(code));
+    if (k.kind == terminal::KeyBytes::Kind::kReject) {
+      beep();
+      continue;
+    }
+    if (k.kind == terminal::KeyBytes::Kind::kIgnore) continue;
+    if (k.count == 2) pendingByte_ = k.bytes[1];
+    return k.bytes[0];
+  }
+}
+
+void TerminalHost::FlushKeys() {
+  pendingByte_ = -1;
+  flushinp();
+}
+
+void TerminalHost::Beep() { beep(); }
+
+bool TerminalHost::FlushPrinter() {
+  bool ok = spool_.Flush() && !spoolFailed_;
+  spoolFailed_ = false;
+  return ok;
+}
+
+HostDate TerminalHost::Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return HostDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+std::unique_ptr<uint8_t[]> TerminalHost::AllocateBlock(size_t bytes) {
+  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]);
+}
+
+void TerminalHost::Finish() {
+  Restore();
+  spool_.Flush();
+  std::string rows[kScreenRows];
+  int first = -1;
+  int last = -1;
+  const VideoBuffer& video = Video();
+  for (int r = 0; r < kScreenRows; ++r) {
+    int end = kScreenCols;
+    auto blank = [&](int c) {
+      uint8_t ch = video.cells[r * kScreenCols + c].ch;
+      return ch == 0 || ch == ' ' || ch == 0xFF;
+    };
+    while (end > 0 && blank(end - 1)) --end;
+    for (int c = 0; c < end; ++c) {
+      uint8_t ch = video.cells[r * kScreenCols + c].ch;
+      if (utf8_) {
+        AppendUtf8(&rows[r], Cp437ToUnicode(ch));
+      } else {
+        rows[r].push_back(terminal::AsciiFallback(ch));
+      }
+    }
+    if (end > 0) {
+      if (first < 0) first = r;
+      last = r;
+    }
+  }
+  for (int r = first; r >= 0 && r <= last; ++r) {
+    rows[r].push_back('\n');
+    std::fwrite(rows[r].data(), 1, rows[r].size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace norva

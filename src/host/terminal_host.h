@@ -1,0 +1,75 @@
+// TerminalHost: the real program's host on a Unix terminal through
+// ncursesw. The 80 x 25 cells are drawn at the terminal's top left, code
+// page 437 shown as Unicode and PC attributes as colours (or as reverse and
+// bold on a terminal without colour). Keys arrive as DOS key bytes. The
+// printer is the spool file norva.prn; files are the current directory's.
+//
+// Changed cells reach the terminal only when the program waits for a key,
+// which is also when printed bytes are written out to the spool. A terminal
+// smaller than 80 x 25 shows a note instead of the screen, and keys are
+// dropped, until it is made large enough.
+//
+// The terminal is put back as it was when the host is destroyed or Finish
+// is called, on Ctrl-C (the program then ends) and on a fatal signal (which
+// then takes its usual course).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+#include "host/spool_printer.h"
+
+namespace norva {
+
+class TerminalHost : public Host {
+ public:
+  // Takes over the terminal on stdin/stdout. Check Started() before use.
+  TerminalHost();
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // False when stdin/stdout is not a terminal curses can drive; Error()
+  // then says why, and no other call may be made except destruction.
+  bool Started() const { return started_; }
+  const std::string& Error() const { return error_; }
+
+  uint8_t ReadKey() override;
+  void FlushKeys() override;
+  void Beep() override;
+  bool PrintByte(uint8_t byte) override { return spool_.PrintByte(byte); }
+  // Also false when writing out the spool failed while the program waited
+  // for a key since the last call, so no lost output goes unreported.
+  bool FlushPrinter() override;
+  HostDate Today() override;
+  std::unique_ptr<uint8_t[]> AllocateBlock(size_t bytes) override;
+  FileSystem& Files() override { return *files_; }
+
+  // Ends curses mode and writes the screen's text (its rows from the first
+  // to the last that is not blank, trailing spaces dropped) to stdout, so
+  // that the farewell stays in the terminal after the program ends. Writes
+  // out the printer spool. Nothing else may be called afterwards.
+  void Finish();
+
+ private:
+  void Refresh();
+  void DrawCell(int row, int col, const Cell& cell);
+  void ShowTooSmall();
+  bool TooSmall() const;
+  void Restore();
+
+  std::unique_ptr<FileSystem> files_;
+  SpoolPrinter spool_;
+  bool started_ = false;
+  bool utf8_ = false;
+  int colourMode_ = 0;  // 0 none, 8 or 16
+  std::array<Cell, kScreenCells> shown_{};
+  bool shownValid_ = false;
+  bool spoolFailed_ = false;  // a write-out before a key wait failed
+  int pendingByte_ = -1;  // the scan code of an extended key half delivered
+  std::string error_;
+};
+
+}  // namespace norva

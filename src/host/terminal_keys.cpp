@@ -1,0 +1,168 @@
+#include "host/terminal_keys.h"
+
+#include <curses.h>
+
+#include "host/cp437.h"
+#include "host/host.h"
+
+namespace norva::terminal {
+namespace {
+
+KeyBytes Plain(uint8_t byte) {
+  KeyBytes k;
+  k.kind = KeyBytes::Kind::kKey;
+  k.bytes[0] = byte;
+  k.count = 1;
+  return k;
+}
+
+KeyBytes Extended(uint8_t scan) {
+  KeyBytes k;
+  k.kind = KeyBytes::Kind::kKey;
+  k.bytes[0] = key::kExtended;
+  k.bytes[1] = scan;
+  k.count = 2;
+  return k;
+}
+
+KeyBytes Reject() {
+  KeyBytes k;
+  k.kind = KeyBytes::Kind::kReject;
+  return k;
+}
+
+struct CodeScan {
+  int code;
+  uint8_t scan;
+};
+
+// Keypad keys (A1 ... C3) and the Find/Select pair stand for Home, PgUp,
+// End and PgDn on terminals that send them for those keys.
+constexpr CodeScan kExtendedKeys[] = {
+    {KEY_UP, key::kUp},       {KEY_DOWN, key::kDown},  {KEY_LEFT, key::kLeft},
+    {KEY_RIGHT, key::kRight}, {KEY_PPAGE, key::kPgUp}, {KEY_NPAGE, key::kPgDn},
+    {KEY_HOME, key::kHome},   {KEY_END, key::kEnd},    {KEY_IC, key::kIns},
+    {KEY_DC, key::kDel},      {KEY_A1, key::kHome},    {KEY_A3, key::kPgUp},
+    {KEY_C1, key::kEnd},      {KEY_C3, key::kPgDn},    {KEY_FIND, key::kHome},
+    {KEY_SELECT, key::kEnd},  {KEY_BTAB, 0x0F},        {KEY_F(11), 0x85},
+    {KEY_F(12), 0x86},
+};
+
+// Brightness of the sixteen PC colours (0-255), for choosing reverse video
+// on a terminal without colour.
+constexpr int kLuminance[16] = {0,  19,  100, 119, 51,  70,  101, 170,
+                                85, 104, 185, 204, 135, 154, 236, 255};
+
+}  // namespace
+
+KeyBytes TranslateKey(bool isKeyCode, uint32_t code) {
+  if (isKeyCode) {
+    int c = static_cast<int>(code);
+    if (c >= KEY_F(1) && c <= KEY_F(10))
+      return Extended(static_cast<uint8_t>(key::kF1 + (c - KEY_F(1))));
+    if (c == KEY_BACKSPACE) return Plain(key::kBackspace);
+    if (c == KEY_ENTER) return Plain(key::kEnter);
+    for (const CodeScan& k : kExtendedKeys) {
+      if (k.code == c) return Extended(k.scan);
+    }
+    if (c == KEY_RESIZE || c == KEY_MOUSE || c == KEY_B2) return KeyBytes{};
+    return Reject();
+  }
+  if (code == '\r' || code == '\n') return Plain(key::kEnter);
+  if (code == 0x7F || code == 0x08) return Plain(key::kBackspace);
+  // Ctrl-@ is an extended key on the PC keyboard.
+  if (code == 0) return Extended(0x03);
+  if (code < 0x20) return Plain(static_cast<uint8_t>(code));
+  if (std::optional<uint8_t> ch = UnicodeToCp437(static_cast<char32_t>(code))) return Plain(*ch);
+  return Reject();
+}
+
+int AnsiColour(int pcColour) {
+  // PC order puts blue in bit 0 and red in bit 2; ANSI the other way round.
+  static constexpr int kAnsi[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  return kAnsi[pcColour & 7];
+}
+
+PairColours PairFor(uint8_t attr, Palette palette) {
+  PairColours p;
+  p.fg = AnsiColour(attr & 0x07);
+  p.bg = AnsiColour((attr >> 4) & 0x07);
+  bool bright = (attr & 0x08) != 0;
+  if (palette == Palette::k16) {
+    if (bright) p.fg += 8;
+    p.pair = 1 + p.bg * 16 + p.fg;
+  } else {
+    p.bold = bright;
+    p.pair = p.bg * 8 + (7 - p.fg);
+  }
+  return p;
+}
+
+PairColours ColoursOfPair(int pair, Palette palette) {
+  PairColours p;
+  p.pair = pair;
+  if (palette == Palette::k16) {
+    p.bg = (pair - 1) / 16;
+    p.fg = (pair - 1) % 16;
+  } else {
+    p.bg = pair / 8;
+    p.fg = 7 - pair % 8;
+  }
+  return p;
+}
+
+int PairCount(Palette palette) { return palette == Palette::k16 ? 129 : 64; }
+
+MonoStyle MonoStyleOf(uint8_t attr) {
+  int fg = attr & 0x0F;
+  int bg = (attr >> 4) & 0x07;
+  MonoStyle s;
+  s.hidden = fg == bg;
+  s.reverse = kLuminance[bg] > kLuminance[fg];
+  s.bold = (attr & 0x08) != 0;
+  s.underline = (attr & 0x77) == 0x01;
+  return s;
+}
+
+char AsciiFallback(uint8_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<char>(ch);
+  switch (ch) {
+    case 0x00:
+    case 0xFF:
+      return ' ';
+    case 0xB3:
+    case 0xBA:
+      return '|';
+    case 0xC4:
+    case 0xCD:
+      return '-';
+    case 0xB0:
+    case 0xB1:
+    case 0xB2:
+    case 0xDB:
+    case 0xDC:
+    case 0xDD:
+    case 0xDE:
+    case 0xDF:
+      return '#';
+    case 0x10:
+    case 0x1A:
+      return '>';
+    case 0x11:
+    case 0x1B:
+      return '<';
+    case 0x18:
+    case 0x1E:
+      return '^';
+    case 0x19:
+    case 0x1F:
+      return 'v';
+    default:
+      break;
+  }
+  if (ch >= 0xB4 && ch <= 0xDA) return '+';
+  return '?';
+}
+
+}  // namespace norva::terminal

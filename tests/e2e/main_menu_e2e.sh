@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Starts the real norva in a fresh directory inside an 80 x 25 tmux
+# session, passes the banner, checks the first-run main menu, ends with E and
+# checks the farewell and the files a first run creates.
+# Usage: main_menu_e2e.sh PATH_TO_NORVA. Exit 77 (skipped) without tmux.
+set -u
+
+norva=${1:?usage: main_menu_e2e.sh PATH_TO_NORVA}
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux not installed; skipping"
+  exit 77
+fi
+case $norva in /*) ;; *) norva=$PWD/$norva ;; esac
+
+# The tmux server gets its own socket beside the working directory, so
+# nothing of it outlives the test.
+base=$(mktemp -d)
+dir=$base/work
+mkdir "$dir"
+socket=$base/tmux.sock
+export TERM=xterm-256color
+cleanup() {
+  tmux -S "$socket" kill-server >/dev/null 2>&1
+  rm -rf "$base"
+}
+trap cleanup EXIT
+
+screen() { tmux -S "$socket" capture-pane -p -t e2e 2>/dev/null; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "---- screen ----" >&2
+  screen >&2
+  echo "----------------" >&2
+  exit 1
+}
+
+# wait_for TEXT [SECONDS]: polls the pane until TEXT shows.
+wait_for() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    screen | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  fail "\"$text\" did not appear within ${limit}s"
+}
+
+# The pane's shell stays after norva ends, so its exit code and the
+# farewell it leaves behind can be read.
+tmux -S "$socket" -f /dev/null new-session -d -s e2e -x 80 -y 25 -c "$dir" \
+  "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$norva'; echo \"[norva exited \$?]\"; sleep 600" ||
+  fail "tmux did not start"
+
+# The banner: norva.cfg is written just before it, then the screen fills.
+for ((i = 0; i < 200; i++)); do
+  [[ -f $dir/norva.cfg ]] && [[ -n $(screen | tr -d ' \n') ]] && break
+  sleep 0.05
+done
+[[ -f $dir/norva.cfg ]] || fail "no banner (norva.cfg not created)"
+tmux -S "$socket" send-keys -t e2e x
+
+wait_for "C - Maintain Checkbook"
+wait_for "NOTE: No Bank File"
+wait_for "E - End"
+
+tmux -S "$socket" send-keys -t e2e E
+wait_for "[norva exited 0]"
+screen | grep -qF "Thank you for using NORVA." || fail "farewell not left on the terminal"
+
+size() { stat -c %s "$dir/$1" 2>/dev/null || echo missing; }
+[[ $(size norva.cfg) == 25 ]] || fail "norva.cfg is $(size norva.cfg) bytes, not 25"
+[[ $(size bank.fil) == 30 ]] || fail "bank.fil is $(size bank.fil) bytes, not 30"
+[[ $(size tcode.fil) == 140 ]] || fail "tcode.fil is $(size tcode.fil) bytes, not 140"
+cfg=$(od -An -tx1 "$dir/norva.cfg" | tr -d ' \n')
+[[ $cfg == 4e07070770$(printf '00%.0s' {1..20}) ]] || fail "norva.cfg holds $cfg"
+
+echo "PASS"
