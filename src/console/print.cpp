@@ -1,0 +1,70 @@
+#include "console/print.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "console/screen.h"
+
+namespace norva {
+namespace {
+
+// Held in Norva::printerState for the rest of the run.
+struct PrinterState {
+  bool failureReported = false;
+};
+
+PrinterState& StateOf(Norva& n) {
+  if (!n.printerState) n.printerState = std::make_shared<PrinterState>();
+  return *static_cast<PrinterState*>(n.printerState.get());
+}
+
+// The user learns once that the printout is going nowhere; after that the
+// report runs on so the screen flow is the same as with a working printer.
+void NoteFailure(Norva& n) {
+  PrinterState& state = StateOf(n);
+  if (state.failureReported) return;
+  state.failureReported = true;
+  ShowError(n, kPrinterFailedMessage);
+}
+
+void SendBytes(Norva& n, const char* bytes, int count) {
+  bool delivered = true;
+  for (int i = 0; i < count; ++i) {
+    if (!n.host.PrintByte(static_cast<uint8_t>(bytes[i]))) delivered = false;
+  }
+  if (!delivered) NoteFailure(n);
+}
+
+}  // namespace
+
+void ClearPrintLine(Norva& n) { std::memset(n.printLine.text, ' ', kPrintLineWidth); }
+
+void PutPrintText(Norva& n, int col, const char* text, int len) {
+  if (col < 0 || col >= kPrintLineWidth || len <= 0) return;
+  const int count = std::min(len, kPrintLineWidth - col);
+  std::memcpy(n.printLine.text + col, text, static_cast<size_t>(count));
+}
+
+void PutPrintText(Norva& n, int col, std::string_view text) {
+  PutPrintText(n, col, text.data(),
+               static_cast<int>(std::min<size_t>(text.size(), kPrintLineWidth)));
+}
+
+void PrintTheLine(Norva& n) {
+  // The line end sits right behind the text, so the buffer goes out as it lies.
+  SendBytes(n, n.printLine.text, static_cast<int>(sizeof(n.printLine)));
+}
+
+void PrintBlankLine(Norva& n) {
+  static constexpr char kBlank[2] = {'\r', '\n'};
+  SendBytes(n, kBlank, 2);
+}
+
+void PrintFormFeed(Norva& n) {
+  static constexpr char kFeed[1] = {static_cast<char>(kFormFeed)};
+  SendBytes(n, kFeed, 1);
+  if (!n.host.FlushPrinter()) NoteFailure(n);
+}
+
+}  // namespace norva

@@ -1,0 +1,42 @@
+// The printer convention every report follows: one shared 80-character line
+// (Norva::printLine) built at fixed columns and sent with LF CR, a blank
+// line sent as CR LF, and a form feed at the end of a page or report. Every
+// byte goes to the host's printer one at a time, unchanged.
+//
+// A printer the host cannot deliver to (its spool cannot be opened or
+// written) is reported once per run in the message box, with a beep;
+// printing then carries on and the undelivered bytes are lost. The
+// "reported already" state lives in Norva::printerState.
+#pragma once
+
+#include <string_view>
+
+#include "console/norva.h"
+
+namespace norva {
+
+constexpr int kPrintLineWidth = 80;
+constexpr uint8_t kFormFeed = 0x0C;
+
+// The message shown (once) when the printer does not take a byte.
+inline constexpr std::string_view kPrinterFailedMessage = "Printer spool not writable";
+
+// Sets the 80 characters of the print line to spaces (the line end stays).
+void ClearPrintLine(Norva& n);
+
+// Copies `text` into the print line from column `col` (0-79); characters
+// that would pass column 79 are cut, the rest of the line is left as it is.
+// A column outside 0-79 writes nothing.
+void PutPrintText(Norva& n, int col, std::string_view text);
+void PutPrintText(Norva& n, int col, const char* text, int len);
+
+// Sends the 80 characters of the print line, then LF, CR: 82 bytes,
+// trailing spaces included. The line itself is left as it is.
+void PrintTheLine(Norva& n);
+// Sends CR, LF.
+void PrintBlankLine(Norva& n);
+// Sends FF (0Ch) and asks the host to push buffered bytes out, so the spool
+// holds every finished page.
+void PrintFormFeed(Norva& n);
+
+}  // namespace norva
