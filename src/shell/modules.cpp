@@ -1,17 +1,35 @@
 #include "shell/modules.h"
 
+#include "checkbook/banks.h"
+#include "checkbook/categories.h"
+#include "checkbook/checkbook_menu.h"
+#include "shell/help_viewer.h"
+
 namespace norva {
 
 void RunModule(Norva& n, char letter) {
   switch (letter) {
+    case 'C':
+      RunCheckbookMenu(n);
+      break;
+    case 'B':
+      RunBankMenu(n);
+      break;
+    case 'T':
+      RunCategoryMenu(n);
+      break;
+    case 'H':
+      ShowHelp(n, 2);
+      break;
     default:
-      (void)n;
+      // Reports, budgets, record files, net worth, tax and year-end are not
+      // part of this build yet: back to the main menu.
       break;
   }
 }
 
 void ReleaseRunTables(Norva& n) {
-  n.categoryWindow.reset();
+  ReleaseCategoryWindow(n);
   n.helpState.reset();
 }
 

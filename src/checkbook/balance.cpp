@@ -1,0 +1,163 @@
+#include "checkbook/balance.h"
+
+#include <cstring>
+
+#include "checkbook/entry.h"
+#include "checkbook/files.h"
+#include "console/digits.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace norva {
+namespace {
+
+constexpr char kName[] = "CHECKBOOK BALANCE";
+constexpr char kEscapeHint[] = "ESCape-Return to Menu";
+constexpr int kLineWidth = 80;
+constexpr int kLineShown = 75;
+
+void ShowHeader(Norva& n, const char* id) {
+  ClearScreen(n);
+  ShowCheckbookTitle(n, kName, id);
+  PutText(n, n.currentBankName, 3, 2, sizeof n.currentBankName);
+}
+
+// One key; an extended key is read whole, so that its second byte does not
+// answer the next question.
+uint8_t ReadOneKey(Norva& n, bool echo) {
+  n.host.FlushKeys();
+  const uint8_t k = echo ? ReadKeyEcho(n) : ReadKeyNoEcho(n);
+  if (k == key::kExtended) ReadKeyNoEcho(n);
+  return k;
+}
+
+void FormatLine(const TransactionRecord& r, char (&line)[kLineWidth]) {
+  std::memset(line, ' ', sizeof line);
+  const char date[8] = {r.date[0], r.date[1], '/', r.date[2], r.date[3], '/', r.date[4], r.date[5]};
+  std::memcpy(line, date, sizeof date);
+  switch (r.type) {
+    case TransactionType::kCheck:
+      std::memcpy(line + 10, "Chk", 3);
+      break;
+    case TransactionType::kDeposit:
+      std::memcpy(line + 10, "Dep", 3);
+      break;
+    case TransactionType::kInterest:
+      std::memcpy(line + 10, "Int", 3);
+      break;
+    case TransactionType::kServiceCharge:
+      std::memcpy(line + 10, "Svc", 3);
+      break;
+    default:
+      line[11] = r.type;
+      break;
+  }
+  bool leading = true;
+  for (int i = 0; i < 5; ++i) {
+    leading = leading && r.checkNumber[i] == '0';
+    line[14 + i] = leading ? ' ' : r.checkNumber[i];
+  }
+  std::memcpy(line + 20, r.description, sizeof r.description);
+  line[52] = r.clearFlag;
+  line[56] = r.printFlag;
+  FormatAmount(r.amount, kAmountDigits, kAmountDecimals, line + 59);
+}
+
+enum class Answer { kCleared, kNotCleared, kEscape };
+
+Answer AskCleared(Norva& n, const TransactionRecord& r) {
+  char line[kLineWidth];
+  FormatLine(r, line);
+  ShowHeader(n, "A061");
+  PutText(n, line, 7, 1, kLineShown);
+  PutText(n, "Has this item been cleared (Y/N)", 10, 1);
+  PutText(n, kEscapeHint, 24, 41);
+  SetCursor(n, 10, 35);
+  const uint8_t k = ReadOneKey(n, true);
+  if (k == key::kEscape) return Answer::kEscape;
+  return (k == 'Y' || k == 'y') ? Answer::kCleared : Answer::kNotCleared;
+}
+
+// The cleared sum: deposits and interest add, checks and service charges
+// subtract, any other letter is left out.
+void AddCleared(const TransactionRecord& r, char (&cleared)[9]) {
+  if (AddsToBalance(r.type)) {
+    AddDigitsNoCarry(r.amount + 8, cleared + 8, cleared + 8, kAmountDigits);
+  } else if (SubtractsFromBalance(r.type)) {
+    SubtractDigitsNoCarry(r.amount + 8, cleared + 8, cleared + 8, kAmountDigits);
+  }
+}
+
+void ShowResult(Norva& n, const char (&statement)[9], const char (&cleared)[9]) {
+  ShowHeader(n, "A062");
+  PutText(n, "Press Enter to return to MENU", 22, 22);
+  DrawBox(n, 14, 20, 20, 60, n.config.menuAttr);
+  for (int r = 14; r <= 20; ++r) SetAttr(n, r, 20, 41, n.config.menuAttr);
+  PutText(n, "Statement Amt", 16, 22);
+  ShowAmount(n, statement, kAmountDigits, kAmountDecimals, 16, 46, false);
+  PutText(n, "Cleared Checkbook Amt", 18, 22);
+  ShowAmount(n, cleared, kAmountDigits, kAmountDecimals, 18, 46, false);
+  SetCursor(n, 22, 52);
+  ReadOneKey(n, false);
+}
+
+enum class Walk { kEnd, kRestart, kFailed };
+
+// Reads trans.fil from its start, asking about each uncleared item of the
+// current bank and summing the cleared ones.
+Walk WalkTransactions(Norva& n, CheckbookSession& s, char (&cleared)[9]) {
+  if (!ReopenTransactions(n, s)) return Walk::kFailed;
+  TransactionRecord r;
+  while (ReadNextTransaction(*s.trans, r)) {
+    if (r.bankNumber != n.currentBank) continue;
+    if (r.clearFlag != 'Y') {
+      switch (AskCleared(n, r)) {
+        case Answer::kEscape:
+          return Walk::kRestart;
+        case Answer::kNotCleared:
+          continue;
+        case Answer::kCleared:
+          r.clearFlag = 'Y';
+          RewriteTransaction(*s.trans, r);
+          break;
+      }
+    }
+    AddCleared(r, cleared);
+  }
+  return Walk::kEnd;
+}
+
+}  // namespace
+
+void RunBalanceCheckbook(Norva& n, CheckbookSession& s) {
+  for (;;) {
+    ShowHeader(n, "A06");
+    PutText(n, "Enter Statement Balance", 11, 11);
+    PutText(n, kEscapeHint, 24, 41);
+    char statement[9];
+    char cleared[9];
+    std::memset(statement, '0', sizeof statement);
+    std::memset(cleared, '0', sizeof cleared);
+    switch (ReadAmountEntry(n, 11, 37, 11, statement)) {
+      case AmountEntry::kEscape:
+        return;
+      case AmountEntry::kEmpty:
+        continue;
+      case AmountEntry::kAmount:
+        break;
+    }
+    switch (WalkTransactions(n, s, cleared)) {
+      case Walk::kRestart:
+        continue;
+      case Walk::kFailed:
+        return;
+      case Walk::kEnd:
+        break;
+    }
+    ShowResult(n, statement, cleared);
+    CloseTransactions(s);
+    return;
+  }
+}
+
+}  // namespace norva

@@ -1,0 +1,252 @@
+#include "checkbook/banks.h"
+
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "checkbook/files.h"
+#include "console/field_entry.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "shell/help_viewer.h"
+#include "shell/menu_driver.h"
+
+namespace norva {
+namespace {
+
+constexpr uint16_t kHelpTopic = 30;
+
+enum BankItem { kChangeCurrent, kAdd, kChangeName, kHelp, kLeave };
+
+// F3 selects the first item, as in the report menus.
+constexpr MenuItem kBankItems[] = {
+    {"C - Change Current Bank",
+     'C',
+     0x3D,
+     {"Change from the", "Bank now being", "processed to", "another bank."}},
+    {"A - Add Bank Account", 'A', 0x3D, {"Adds a new bank", "to the list of", "banks."}},
+    {"N - Change Bank Name", 'N', 0x3D, {"Changes the name", "of an existing", "Bank Account."}},
+    {"H - HELP                     (F1) ", 'H', key::kF1, {"Displays", "Help", "Screen"}},
+    {"E - Return to Prior Menu (ESCape) ",
+     'E',
+     key::kEscape,
+     {"Return to", "Main Menu.", "Backup file,", "if changed."}},
+};
+// The panel (rows 5-14 from column 63) clips the right end of the box's top
+// edge while the menu waits; every action draws the whole screen again.
+constexpr MenuTable kBankMenu{34, 4, 22, kBankItems};
+
+constexpr char kTitle[] = "NORVA xxx   BANK ACCOUNT MENU   D01  ";
+static_assert(sizeof kTitle == 38);
+constexpr const char* kHints[] = {"Key in letter", "code or position", "highlight and",
+                                  "press ENTER"};
+
+// The list of banks: digit at column 41, name at column 43, bank k on row
+// 14 + k.
+constexpr int kListDigitCol = 41;
+constexpr int kListNameCol = 43;
+constexpr int BankRow(int bank) { return 14 + bank; }
+
+// The prompt line of the bank-number questions.
+constexpr int kPromptRow = 13;
+constexpr int kPromptCol = 2;
+constexpr int kPromptWidth = 25;
+constexpr int kAnswerCol = 28;
+constexpr int kPromptAreaWidth = 28;
+
+constexpr int kNameWidth = 30;
+constexpr int kBankSlotBytes = static_cast<int>(sizeof(BankNameRecord));
+
+constexpr std::string_view kAddPrompt = "Add New Bank Name -->";
+constexpr std::string_view kChangePrompt = "Enter Changes -->";
+constexpr int kNamePromptCol = 21;
+constexpr int kNamePromptBlank = 17;
+
+BankTable& TableOf(Norva& n) {
+  if (!n.bankTable) n.bankTable = std::make_shared<BankTable>();
+  return *static_cast<BankTable*>(n.bankTable.get());
+}
+
+int BankIndex(char digit) { return digit - '0'; }
+
+bool IsPresent(const BankTable& t, char digit) { return t.present[digit - '1'] != ' '; }
+
+void Select(Norva& n, BankTable& t, char digit) {
+  n.currentBank = digit;
+  std::memcpy(n.currentBankName, t.ForBank(digit).name, kNameWidth);
+  t.current = true;
+}
+
+// Steps 1 to 4 of the menu screen: everything but the menu itself.
+void DrawBankScreen(Norva& n, BankTable& t) {
+  ClearScreen(n);
+  ShowTitle(n, kTitle);
+  PutText(n, n.currentBankName, 3, 1, kNameWidth);
+  HighlightText(n, 3, 1, kNameWidth);
+  for (int i = 0; i < 4; ++i) PutText(n, kHints[i], 5 + i, 2);
+  SetCursor(n, 12, 2);
+
+  DrawBox(n, 14, 39, 24, 74, n.config.menuAttr);
+  for (int row = 15; row <= 23; ++row) SetAttr(n, row, 40, 34, n.config.menuAttr);
+  PutText(n, "Assigned Banks", 13, 41);
+
+  // Once anything was selected, added, renamed or help shown, the table in
+  // memory is the one that counts for the rest of the run.
+  if (!t.current) LoadBankTable(n.host.Files(), t);
+
+  // Bank 1 always; the others while the byte count reaches them.
+  for (int bank = 1; bank <= kBankCount; ++bank) {
+    if (bank > 1 && !BankPresentAt(bank, t.byteCount)) break;
+    char digit = static_cast<char>('0' + bank);
+    t.present[bank - 1] = digit;
+    PutText(n, &digit, BankRow(bank), kListDigitCol, 1);
+    PutText(n, t.slots[bank - 1].name, BankRow(bank), kListNameCol, kNameWidth);
+  }
+}
+
+// Asks for a bank number at row 13 under `prompt`: a present bank's digit,
+// or 0 for Escape.
+char AskBankNumber(Norva& n, const BankTable& t, std::string_view prompt) {
+  ClearMessage(n);
+  PutText(n, prompt, kPromptRow, kPromptCol);
+  HighlightText(n, kPromptRow, kPromptCol, kPromptWidth);
+  for (;;) {
+    SetCursor(n, kPromptRow, kAnswerCol);
+    uint8_t k = ReadKeyNoEcho(n);
+    if (k == key::kEscape) return 0;
+    if (k == key::kExtended) {
+      // The scan code belongs to this key; left unread it would be taken
+      // for a second answer (Alt+N arrives as 0 and '1').
+      ReadKeyNoEcho(n);
+    } else if (k >= '1' && k <= '9') {
+      char digit = static_cast<char>(k);
+      if (IsPresent(t, digit)) {
+        ClearMessage(n);
+        return digit;
+      }
+      ShowError(n, "Bank Not Currently in Use");
+      continue;
+    }
+    ShowError(n, "Unknown Bank Number - Retry");
+  }
+}
+
+// Reads a new name for `bank` on its list row. False when Escape cancelled
+// it (the slot is then unchanged).
+bool EnterBankName(Norva& n, BankTable& t, int bank) {
+  int row = BankRow(bank);
+  std::string_view prompt = t.adding ? kAddPrompt : kChangePrompt;
+  PutText(n, prompt, row, kNamePromptCol);
+  HighlightText(n, row, kNamePromptCol, static_cast<int>(prompt.size()));
+  HighlightText(n, row, kListNameCol, kNameWidth);
+  SetCursor(n, row, kListNameCol);
+
+  KeyFlags flags;
+  InputBuffer buffer(kNameWidth + 1);
+  ReadText(n, flags, buffer);
+  bool accepted = !flags.Escape();
+  if (accepted) {
+    char* name = t.slots[bank - 1].name;
+    std::memset(name, ' ', kNameWidth);
+    std::memcpy(name, buffer.chars, buffer.count);
+    t.current = true;
+    t.changed = true;
+  }
+  FillChars(n, row, kNamePromptCol, kNamePromptBlank, ' ');
+  return accepted;
+}
+
+void ChangeBankName(Norva& n, BankTable& t, char digit) {
+  EnterBankName(n, t, BankIndex(digit));
+  // Selecting the current bank again carries a new name of it to the
+  // title line of every checkbook screen.
+  Select(n, t, n.currentBank);
+}
+
+// False when every slot from 2 to 9 is taken.
+bool AddBank(Norva& n, BankTable& t) {
+  ClearMessage(n);
+  int bank = 2;
+  while (bank <= kBankCount && t.present[bank - 1] != ' ') ++bank;
+  if (bank > kBankCount) return false;
+
+  // A file of k banks is 30 + 32 (k - 1) bytes. A bank.fil cut short (or
+  // empty) would leave the new bank below its presence threshold, so that
+  // it vanished at the next reading although its name was written; the
+  // count therefore never stays below the length k banks need.
+  int before = t.byteCount;
+  int needed = kNameWidth + kBankSlotBytes * (bank - 1);
+  t.byteCount = before + kBankSlotBytes < needed ? needed : before + kBankSlotBytes;
+  t.present[bank - 1] = static_cast<char>('0' + bank);
+  t.addingSlot = bank;
+  t.adding = true;
+
+  if (!EnterBankName(n, t, bank)) {
+    t.present[bank - 1] = ' ';
+    t.byteCount = before;
+  }
+  t.adding = false;
+  t.addingSlot = 0;
+  Select(n, t, n.currentBank);
+  return true;
+}
+
+}  // namespace
+
+void RunBankMenu(Norva& n) {
+  n.firstRunNote = false;
+  BankTable& t = TableOf(n);
+  for (;;) {
+    DrawBankScreen(n, t);
+    bool redraw = false;
+    bool clearPrompt = true;
+    while (!redraw) {
+      if (clearPrompt) {
+        ClearMessage(n);
+        FillChars(n, kPromptRow, kPromptCol, kPromptAreaWidth, ' ');
+      }
+      clearPrompt = true;
+      int item = RunMenu(n, kBankMenu);
+      switch (item) {
+        case kChangeCurrent:
+          if (char digit = AskBankNumber(n, t, "Enter New Bank Number -->")) {
+            Select(n, t, digit);
+            redraw = true;
+          }
+          break;
+        case kChangeName:
+          if (char digit = AskBankNumber(n, t, "Enter Bank Nbr to Chg -->")) {
+            ChangeBankName(n, t, digit);
+            redraw = true;
+          }
+          break;
+        case kAdd:
+          if (AddBank(n, t)) {
+            redraw = true;
+          } else {
+            // The message stays up until the menu's next key.
+            ShowError(n, "No More Available Banks");
+            FillChars(n, kPromptRow, kPromptCol, kPromptAreaWidth, ' ');
+            clearPrompt = false;
+          }
+          break;
+        case kHelp:
+          ShowHelp(n, kHelpTopic);
+          t.current = true;
+          redraw = true;
+          break;
+        case kLeave:
+        case kMenuEscape:
+        default:
+          ClearMessage(n);
+          // A failed write leaves the changed flag set, and the table stays
+          // current in memory, so the names typed are saved at the next
+          // visit's end rather than lost to a re-read of the old file.
+          if (t.changed) SaveBankTable(n.host.Files(), t);
+          return;
+      }
+    }
+  }
+}
+
+}  // namespace norva

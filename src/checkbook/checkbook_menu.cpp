@@ -1,0 +1,176 @@
+#include "checkbook/checkbook_menu.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "checkbook/balance.h"
+#include "checkbook/change_entries.h"
+#include "checkbook/entry.h"
+#include "console/screen.h"
+#include "console/sort.h"
+#include "shell/help_viewer.h"
+#include "shell/menu_driver.h"
+
+namespace norva {
+namespace {
+
+enum MenuItemIndex {
+  kChecks,
+  kDeposits,
+  kInterest,
+  kServiceCharges,
+  kBalance,
+  kChange,
+  kSort,
+  kRecurring,
+  kPrintChecks,
+  kHelp,
+  kLeave
+};
+
+constexpr uint8_t kF9 = 0x43;
+constexpr uint8_t kNoFunctionKey = 0x1B;
+
+// "(F1)" and "(ESCape)" end at the label's last but one column, as on the
+// main menu.
+constexpr MenuItem kItems[] = {
+    {"C - Enter Checks", 'C', kF9},
+    {"D - Enter Deposits", 'D', kF9},
+    {"I - Enter Interest", 'I', kF9},
+    {"S - Enter Service Charges", 'S', kF9},
+    {"B - Balance Checkbook", 'B', kF9},
+    {"G - Change Entries", 'G', kF9},
+    {"T - Sort Transactions by Date", 'T', kF9},
+    {"R - Recurring Check File", 'R', kF9},
+    {"P - Print Checks", 'P', kF9},
+    {"H - HELP                     (F1) ", 'H', key::kF1},
+    {"E - Return to Prior Menu (ESCape) ", 'E', kNoFunctionKey},
+};
+constexpr MenuTable kMenu{34, 4, 22, kItems};
+
+constexpr uint16_t kHelpTopic = 103;
+
+constexpr const char* kHints[] = {"Key in letter", "code or position", "highlight and",
+                                  "press ENTER"};
+
+void DrawMenuScreen(Norva& n, CheckbookSession& s) {
+  ClearScreen(n);
+  ShowCheckbookTitle(n, "TRANSACTION MENU", "A01");
+  PutText(n, n.currentBankName, 3, 1, sizeof n.currentBankName);
+  HighlightText(n, 3, 1, sizeof n.currentBankName);
+  for (int i = 0; i < 4; ++i) PutText(n, kHints[i], 8 + i, 2);
+  const CheckNumberEntry& working = WorkingEntry(n, s);
+  PutText(n, "Last Date Entered", 23, 5);
+  PutText(n, working.lastDate, 23, 24, sizeof working.lastDate);
+  PutText(n, "Last Check Number Entered", 23, 36);
+  PutText(n, working.lastCheckNumber, 23, 62, sizeof working.lastCheckNumber);
+  SetCursor(n, 12, 2);
+}
+
+// Opens trans.fil when it is not open and positions it at its end.
+bool OpenForAppending(Norva& n, CheckbookSession& s) {
+  if (!s.transOpen) {
+    if (!OpenTransactionFile(n, &s.trans)) return false;
+    s.transOpen = true;
+  }
+  s.trans->Seek(0, SeekFrom::kEnd);
+  return true;
+}
+
+void SortByDate(Norva& n, CheckbookSession& s) {
+  CloseTransactions(s);
+  char status = kSortDateMode;
+  SortFile(n, kTransactionFileName, kTransactionBackupName, sizeof(TransactionRecord), 0, 6,
+           status);
+}
+
+}  // namespace
+
+void CloseTransactions(CheckbookSession& s) {
+  s.trans.reset();
+  s.transOpen = false;
+}
+
+bool ReopenTransactions(Norva& n, CheckbookSession& s) {
+  CloseTransactions(s);
+  if (!OpenTransactionFile(n, &s.trans)) return false;
+  s.transOpen = true;
+  return true;
+}
+
+CheckNumberEntry& WorkingEntry(Norva& n, CheckbookSession& s) {
+  return s.table.ForBank(n.currentBank);
+}
+
+void ShowCheckbookTitle(Norva& n, std::string_view name, std::string_view id) {
+  char title[37];
+  std::memset(title, ' ', sizeof title);
+  std::memcpy(title, "NORVA xxx   ", 12);
+  std::memcpy(title + 12, name.data(), std::min<size_t>(name.size(), 20));
+  std::memcpy(title + 32, id.data(), std::min<size_t>(id.size(), 5));
+  ShowTitle(n, std::string_view(title, sizeof title));
+}
+
+void RunCheckbookMenu(Norva& n) {
+  CheckbookSession s;
+  if (!OpenForAppending(n, s)) return;
+  FileSystem& fs = n.host.Files();
+  // A cknr.fil that is there but cannot be read is left alone: writing the
+  // zeros the table then holds over it would lose every bank's numbers.
+  const bool keepTableFile =
+      LoadCheckNumberTable(fs, s.table) == OpenResult::kFailed && fs.Exists(kCheckNumberFileName);
+  auto saveTable = [&] {
+    if (!keepTableFile) SaveCheckNumberTable(fs, s.table);
+  };
+  for (;;) {
+    DrawMenuScreen(n, s);
+    const int item = RunMenuPlain(n, kMenu);
+    bool fromStart = false;  // the module may have closed or moved trans.fil
+    switch (item) {
+      case kChecks:
+        RunEntryScreen(n, s, EntryKind::kCheck);
+        break;
+      case kDeposits:
+        RunEntryScreen(n, s, EntryKind::kDeposit);
+        break;
+      case kInterest:
+        RunEntryScreen(n, s, EntryKind::kInterest);
+        break;
+      case kServiceCharges:
+        RunEntryScreen(n, s, EntryKind::kServiceCharge);
+        break;
+      case kBalance:
+        RunBalanceCheckbook(n, s);
+        fromStart = true;
+        break;
+      case kChange:
+        RunChangeEntries(n, s);
+        fromStart = true;
+        break;
+      case kSort:
+        SortByDate(n, s);
+        fromStart = true;
+        break;
+      case kRecurring:
+      case kPrintChecks:
+        // Not part of this build: back to the menu at once.
+        break;
+      case kHelp:
+        ShowHelp(n, kHelpTopic);
+        break;
+      case kLeave:
+      case kMenuEscape:
+      default:
+        CloseTransactions(s);
+        saveTable();
+        return;
+    }
+    if (fromStart && !OpenForAppending(n, s)) {
+      // The dates and check numbers entered so far are kept, as on leaving.
+      saveTable();
+      return;
+    }
+  }
+}
+
+}  // namespace norva

@@ -1,0 +1,258 @@
+#include "checkbook/checkbook_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "host/fault_file_system.h"
+#include "host/script_host.h"
+#include "host/test_support.h"
+
+namespace norva {
+namespace {
+
+using testing::FileExists;
+using testing::ReadFile;
+using testing::WriteFile;
+
+// One trans.fil record as the entry screens write it.
+std::string Record(const std::string& date, const std::string& number, const std::string& text,
+                   const std::string& amount, char type, const std::string& code, char bank = '1') {
+  std::string r = date + number + text + std::string(30 - text.size(), ' ') + amount + type + code +
+                  std::string(2 - code.size(), ' ') + "    " + "  " + bank + "    ";
+  EXPECT_EQ(r.size(), 64u);
+  return r;
+}
+
+// cknr.fil with bank 1's entry and the other eight all '0'.
+std::string Table(const std::string& date, const std::string& number) {
+  return date + number + std::string(88, '0');
+}
+
+class CheckbookMenuTest : public ::testing::Test {
+ protected:
+  // Runs the checkbook menu on `keys`; true when it was left by itself.
+  bool Run(const std::string& keys) {
+    auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+    faults_ = faults.get();
+    return RunOn(keys, std::move(faults), [](FaultFileSystem&) {});
+  }
+  // The same with faults armed by `arm` before the menu starts.
+  template <typename Arm>
+  bool RunOn(const std::string& keys, std::unique_ptr<FaultFileSystem> faults, Arm arm) {
+    faults_ = faults.get();
+    arm(*faults_);
+    host_ = std::make_unique<ScriptHost>(keys, std::move(faults));
+    n_ = std::make_unique<Norva>(*host_);
+    std::memcpy(n_->currentBankName, "First Savings                 ", 30);
+    try {
+      RunCheckbookMenu(*n_);
+      return true;
+    } catch (const ScriptEnded&) {
+      return false;
+    }
+  }
+  std::string Message() const { return host_->Text(23, 3, 30); }
+
+  testing::ScopedTempDir dir_;
+  std::unique_ptr<ScriptHost> host_;
+  std::unique_ptr<Norva> n_;
+  FaultFileSystem* faults_ = nullptr;
+};
+
+std::unique_ptr<FaultFileSystem> Faults() {
+  return std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+}
+
+TEST_F(CheckbookMenuTest, FirstCheckOffersDateZeroAndNumberOne) {
+  EXPECT_FALSE(Run("C"));
+  EXPECT_EQ(host_->Text(1, 25, 20), "CHECK ENTRY         ");
+  EXPECT_EQ(host_->Text(1, 75, 5), "A02  ");
+  EXPECT_EQ(host_->Text(8, 17, 6), "000000");
+  EXPECT_EQ(host_->Text(8, 65, 5), "00001");
+  EXPECT_EQ(host_->Text(15, 43, 30), "First Savings                 ");
+  EXPECT_EQ(host_->Text(18, 10, 42), "Press Enter to accept date as is, or      ");
+  EXPECT_EQ(host_->Text(20, 10, 42), "ESCape to end Check Entry.                ");
+  EXPECT_EQ(host_->Attr(10, 40), n_->config.entryAttr);
+  EXPECT_EQ(host_->Attr(17, 11), 0x00);  // shadow below the box
+  EXPECT_EQ(host_->Attr(7, 75), 0x00);   // and to its right
+
+  ASSERT_TRUE(Run("C<Enter><Enter>Grocer<Enter>12.50<Enter>01<Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "Grocer", "000001250", 'C', "01"));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("000000", "00001"));
+}
+
+TEST_F(CheckbookMenuTest, LeavingSavesTableAndKeepsThePreviousAsBackup) {
+  WriteFile("cknr.fil", Table("031590", "00100"));
+  ASSERT_TRUE(Run("C41590<Enter><Esc><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("cknr.bkp"), Table("031590", "00100"));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("041590", "00100"));  // the date counts once accepted
+  EXPECT_EQ(ReadFile("trans.fil"), "");
+
+  ASSERT_TRUE(Run("<Esc>"));  // an untouched table is written back as it is
+  EXPECT_EQ(ReadFile("cknr.bkp"), Table("041590", "00100"));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("041590", "00100"));
+}
+
+TEST_F(CheckbookMenuTest, EnterAtDateTakesTheLastDateAlsoOnTheNextScreen) {
+  WriteFile("cknr.fil", Table("031590", "00100"));
+  // A date of the wrong length is refused and asked again.
+  EXPECT_FALSE(Run("C123<Enter>"));
+  EXPECT_EQ(Message(), "Date must be 5 or 6 digits    ");
+  EXPECT_EQ(host_->Beeps(), 1);
+  EXPECT_EQ(host_->Text(8, 17, 6), "031590");
+
+  ASSERT_TRUE(
+      Run("C41590<Enter><Enter>Rent<Enter>5<Enter><Enter><Esc>"
+          "D<Enter><Enter>100<Enter><Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("041590", "00101", "Rent", "000000500", 'C', "") +
+                                       Record("041590", "00000", "", "000010000", 'D', ""));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("041590", "00101"));
+}
+
+TEST_F(CheckbookMenuTest, TypedCheckNumbers) {
+  WriteFile("cknr.fil", Table("031590", "00100"));
+  // 0 stores 00000 and leaves the count at 100, so Enter still offers 101;
+  // six digits keep the last five, which then count.
+  ASSERT_TRUE(
+      Run("C<Enter>0<Enter>A<Enter>1<Enter><Enter>"
+          "<Enter><Enter>B<Enter>2<Enter><Enter>"
+          "<Enter>123456<Enter>C<Enter>3<Enter><Enter>"
+          "<Enter><Enter>D<Enter>4<Enter><Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("031590", "00000", "A", "000000100", 'C', "") +
+                                       Record("031590", "00101", "B", "000000200", 'C', "") +
+                                       Record("031590", "23456", "C", "000000300", 'C', "") +
+                                       Record("031590", "23457", "D", "000000400", 'C', ""));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", "23457"));
+}
+
+TEST_F(CheckbookMenuTest, LastCheckNumberWrapsToZero) {
+  WriteFile("cknr.fil", Table("031590", "99999"));
+  ASSERT_TRUE(Run("C<Enter><Enter>W<Enter>1<Enter><Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("031590", "00000", "W", "000000100", 'C', ""));
+}
+
+TEST_F(CheckbookMenuTest, EscapeAtAmountKeepsTheNumberAdvancedWithoutARecord) {
+  // Amount -> description -> check number -> a fresh screen, which already
+  // offers the number after the one accepted.
+  EXPECT_FALSE(Run("C<Enter><Enter>Payee<Enter><Esc><Esc><Esc>"));
+  EXPECT_EQ(host_->Text(8, 65, 5), "00002");
+  ASSERT_TRUE(Run("C<Enter><Enter>Payee<Enter><Esc><Esc><Esc><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), "");
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("000000", "00001"));
+}
+
+TEST_F(CheckbookMenuTest, MalformedAmountsAreRefusedAndAskedAgain) {
+  struct Case {
+    const char* screen;  // keys up to the amount field
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"C<Enter><Enter>P<Enter>", "12345678", "Amount too large              "},
+      {"C<Enter><Enter>P<Enter>", "9000000", "Amount too large              "},
+      {"C<Enter><Enter>P<Enter>", "1.234", "Only 2 decimal places allowed "},
+      {"C<Enter><Enter>P<Enter>", "1.2.3", "Only one decimal point allowed"},
+      {"D<Enter>M<Enter>", "123456789.5", "Amount too large              "},
+      {"S<Enter>M<Enter>", "5.001", "Only 2 decimal places allowed "},
+      {"C<Enter>1.2.3", "", "Only one decimal point allowed"},  // the check number field
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + c.typed);
+    EXPECT_FALSE(Run(std::string(c.screen) + c.typed + "<Enter>"));
+    EXPECT_EQ(Message(), c.message);
+    EXPECT_EQ(host_->Beeps(), 1);
+    EXPECT_EQ(ReadFile("trans.fil"), "");
+  }
+  // After the refusal a proper amount is taken and nothing else is stored.
+  EXPECT_FALSE(Run("D<Enter>M<Enter>12345678<Enter>1234567.89<Enter>"));
+  EXPECT_EQ(host_->Text(14, 29, 11), "1234567.89 ");
+  EXPECT_EQ(host_->Text(23, 3, 19), std::string(19, ' '));  // the refusal is cleared
+  ASSERT_TRUE(Run("D<Enter>M<Enter>12345678<Enter>1234567.89<Enter><Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00000", "M", "123456789", 'D', ""));
+}
+
+TEST_F(CheckbookMenuTest, EmptyAmountIsAskedAgain) {
+  ASSERT_TRUE(Run("I<Enter><Enter><Enter><Enter>.75<Enter>zz<Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00000", "", "000000075", 'I', "zz"));
+  EXPECT_EQ(host_->Beeps(), 0);
+}
+
+TEST_F(CheckbookMenuTest, DateSortThenANewCheckOffersTheNextNumber) {
+  const std::string first = Record("010190", "00001", "A", "000000100", 'C', "");
+  const std::string second = Record("123189", "00002", "B", "000000200", 'C', "");
+  ASSERT_TRUE(
+      Run("C010190<Enter><Enter>A<Enter>1<Enter><Enter>"
+          "123189<Enter><Enter>B<Enter>2<Enter><Enter><Esc>"
+          "T"
+          "C<Enter><Enter>N<Enter>3<Enter><Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.bkp"), first + second);
+  EXPECT_EQ(ReadFile("trans.fil"),
+            second + first + Record("123189", "00003", "N", "000000300", 'C', ""));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("123189", "00003"));
+}
+
+TEST_F(CheckbookMenuTest, MenuShowsTheWorkingEntryAndRecurringAndPrintReturnAtOnce) {
+  WriteFile("cknr.fil", Table("031590", "00100"));
+  EXPECT_FALSE(Run("RP"));
+  EXPECT_EQ(host_->Text(1, 25, 20), "TRANSACTION MENU    ");
+  EXPECT_EQ(host_->Text(1, 75, 5), "A01  ");
+  EXPECT_EQ(host_->Text(3, 1, 30), "First Savings                 ");
+  EXPECT_EQ(host_->Text(23, 5, 25), "Last Date Entered  031590");
+  EXPECT_EQ(host_->Text(23, 36, 31), "Last Check Number Entered 00100");
+  EXPECT_EQ(host_->Text(5, 23, 16), "C - Enter Checks");
+  EXPECT_EQ(host_->Text(15, 23, 34), "E - Return to Prior Menu (ESCape) ");
+  EXPECT_EQ(host_->Beeps(), 0);
+  EXPECT_TRUE(FileExists("trans.fil"));
+}
+
+TEST_F(CheckbookMenuTest, F1AtCategoryShowsTheCodesThenAsksAgain) {
+  WriteFile("tcode.fil", "01Dummy Category Code" + std::string(119, ' '));
+  EXPECT_FALSE(Run("C<Enter><Enter>P<Enter>1<Enter><F1>"));
+  EXPECT_EQ(host_->Text(1, 75, 5), "T03  ");
+  ASSERT_TRUE(Run("C<Enter><Enter>P<Enter>1<Enter>x<F1> 01<Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "P", "000000100", 'C', "01"));
+}
+
+TEST_F(CheckbookMenuTest, ChangeEntriesReturnsToAMenuThatStillAppends) {
+  ASSERT_TRUE(Run("G<Esc>C<Enter><Enter>X<Enter>1<Enter><Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "X", "000000100", 'C', ""));
+}
+
+TEST_F(CheckbookMenuTest, FailedAppendIsToldOnTheNextScreen) {
+  EXPECT_FALSE(RunOn("C<Enter><Enter>X<Enter>1<Enter><Enter>", Faults(), [](FaultFileSystem& f) {
+    f.FailWrite(1, WriteFault::kNothing, "trans.fil");
+  }));
+  EXPECT_EQ(host_->Text(1, 75, 5), "A02  ");
+  EXPECT_EQ(Message(), "Write Error TRANS.FIL         ");
+  EXPECT_EQ(host_->Beeps(), 1);
+  EXPECT_EQ(ReadFile("trans.fil"), "");
+}
+
+TEST_F(CheckbookMenuTest, UnreadableCheckNumberFileIsNotOverwritten) {
+  WriteFile("cknr.fil", Table("031590", "00100"));
+  ASSERT_TRUE(RunOn("<Esc>", Faults(), [](FaultFileSystem& f) { f.FailOpen(1, "cknr"); }));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", "00100"));
+  EXPECT_FALSE(FileExists("cknr.bkp"));
+}
+
+TEST_F(CheckbookMenuTest, FailedReopenAfterSortStillSavesTheTable) {
+  const std::string keys = "C<Enter><Enter>X<Enter>1<Enter><Enter><Esc>T";
+  // A dry run up to the menu after the sort: its last open is the reopen.
+  EXPECT_FALSE(Run(keys));
+  const int reopen = faults_->Opens();
+  std::remove("trans.fil");
+  std::remove("trans.bkp");
+  std::remove("cknr.fil");
+  ASSERT_TRUE(
+      RunOn(keys + "<Enter>", Faults(), [reopen](FaultFileSystem& f) { f.FailOpen(reopen); }));
+  EXPECT_EQ(host_->Text(5, 10, 20), "Open Error TRANS.FIL");
+  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "X", "000000100", 'C', ""));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("000000", "00001"));
+}
+
+}  // namespace
+}  // namespace norva

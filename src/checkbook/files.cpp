@@ -1,0 +1,227 @@
+// The checkbook files: record reads and writes, the check-number table,
+// the bank table and the category lookups.
+#include "checkbook/files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/replace_file.h"
+#include "console/screen.h"
+
+namespace norva {
+namespace {
+
+constexpr int32_t kTransactionBytes = sizeof(TransactionRecord);
+constexpr int32_t kCategoryBytes = sizeof(CategoryRecord);
+
+// Reads one whole record of `size` bytes. A short piece at the end of the
+// file is no record: the buffer is left as it was.
+bool ReadRecord(File& file, void* record, int32_t size) {
+  char buffer[sizeof(CategoryRecord)];
+  static_assert(sizeof(buffer) >= sizeof(TransactionRecord));
+  if (file.Read(buffer, static_cast<uint32_t>(size)) != size) return false;
+  std::memcpy(record, buffer, static_cast<size_t>(size));
+  return true;
+}
+
+// Appends at the end of the last whole record. An interrupted write (full
+// disk, crash) can leave a fragment behind; writing past it would shift
+// every later record out of step.
+bool AppendRecord(File& file, const void* record, int32_t size) {
+  int64_t length = file.Size();
+  if (length < 0) return false;
+  int64_t whole = length - length % size;
+  if (file.Seek(static_cast<int32_t>(whole), SeekFrom::kStart) != whole) return false;
+  return file.Write(record, static_cast<uint32_t>(size)) == size;
+}
+
+bool RewriteRecord(File& file, const void* record, int32_t size) {
+  // Too near the start there is no whole record behind us to replace.
+  int64_t here = file.Seek(0, SeekFrom::kCurrent);
+  if (here < size) return false;
+  if (file.Seek(-size, SeekFrom::kCurrent) != here - size) return false;
+  return file.Write(record, static_cast<uint32_t>(size)) == size;
+}
+
+void WaitForKey(Norva& n) {
+  if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
+}
+
+// Opens `name`, creating it empty when missing; the open-error screen for
+// anything else.
+bool OpenOrCreate(Norva& n, const char* name, std::unique_ptr<File>* file) {
+  FileSystem& fs = n.host.Files();
+  file->reset();
+  OpenResult result = fs.Open(name, file);
+  if (result == OpenResult::kNotFound) result = fs.Create(name, file);
+  if (result == OpenResult::kOk) return true;
+  file->reset();
+  ShowOpenError(n);
+  return false;
+}
+
+}  // namespace
+
+// --- trans.fil -------------------------------------------------------------
+
+TransactionRecord BlankTransaction() {
+  TransactionRecord record;
+  std::memset(&record, ' ', sizeof record);
+  std::memset(record.checkNumber, '0', sizeof record.checkNumber);
+  std::memset(record.amount, '0', sizeof record.amount);
+  return record;
+}
+
+bool OpenTransactionFile(Norva& n, std::unique_ptr<File>* file) {
+  return OpenOrCreate(n, kTransactionFileName, file);
+}
+
+bool ReadNextTransaction(File& file, TransactionRecord& record) {
+  return ReadRecord(file, &record, kTransactionBytes);
+}
+
+bool AppendTransaction(File& file, const TransactionRecord& record) {
+  return AppendRecord(file, &record, kTransactionBytes);
+}
+
+bool RewriteTransaction(File& file, const TransactionRecord& record) {
+  return RewriteRecord(file, &record, kTransactionBytes);
+}
+
+// --- cknr.fil --------------------------------------------------------------
+
+OpenResult LoadCheckNumberTable(FileSystem& fs, CheckNumberTable& table) {
+  std::memset(&table, '0', sizeof table);
+  std::unique_ptr<File> file;
+  OpenResult result = fs.Open(kCheckNumberFileName, &file);
+  if (result == OpenResult::kNotFound) {
+    return fs.Create(kCheckNumberFileName, &file) == OpenResult::kOk ? OpenResult::kNotFound
+                                                                     : OpenResult::kFailed;
+  }
+  if (result != OpenResult::kOk) return result;
+  // A file cut short (an interrupted run) keeps what it has; the rest
+  // stays '0' rather than whatever the buffer held.
+  char bytes[sizeof(CheckNumberTable)];
+  int32_t got = file->Read(bytes, sizeof bytes);
+  if (got > 0) std::memcpy(&table, bytes, static_cast<size_t>(got));
+  return OpenResult::kOk;
+}
+
+bool SaveCheckNumberTable(FileSystem& fs, const CheckNumberTable& table) {
+  return ReplaceFile(fs, kCheckNumberFileName, kCheckNumberBackupName, [&table](File& file) {
+    return file.Write(&table, sizeof table) == static_cast<int32_t>(sizeof table);
+  });
+}
+
+// --- bank.fil --------------------------------------------------------------
+
+bool BankPresentAt(int bank, int byteCount) {
+  // Byte counts a bank must pass, banks 2 to 9. Files the program writes
+  // are 30 + 32 x (n - 1) bytes; these bounds are what it has always
+  // applied to them and to anything else.
+  struct Threshold {
+    int bytes;
+    bool inclusive;
+  };
+  static constexpr Threshold kThresholds[] = {
+      {35, false},  {70, false}, {110, false}, {140, false},
+      {175, false}, {210, true}, {245, true},  {275, true},
+  };
+  if (bank == 1) return true;
+  if (bank < 2 || bank > kBankCount) return false;
+  const Threshold& t = kThresholds[bank - 2];
+  return t.inclusive ? byteCount >= t.bytes : byteCount > t.bytes;
+}
+
+void MarkPresentBanks(BankTable& table) {
+  for (int bank = 1; bank <= kBankCount; ++bank) {
+    table.present[bank - 1] =
+        BankPresentAt(bank, table.byteCount) ? static_cast<char>('0' + bank) : ' ';
+  }
+}
+
+OpenResult LoadBankTable(FileSystem& fs, BankTable& table) {
+  std::memset(table.slots, 0, sizeof table.slots);
+  table.byteCount = 0;
+  std::unique_ptr<File> file;
+  OpenResult result = fs.Open(kBankFileName, &file);
+  if (result == OpenResult::kOk) {
+    int32_t got = file->Read(table.slots, sizeof table.slots);
+    table.byteCount = std::max<int32_t>(got, 0);
+  }
+  MarkPresentBanks(table);
+  return result;
+}
+
+bool SaveBankTable(FileSystem& fs, BankTable& table) {
+  const int32_t count = std::clamp(table.byteCount, 0, kBankFileMaxBytes);
+  bool saved = ReplaceFile(fs, kBankFileName, kBankBackupName, [&table, count](File& file) {
+    return count == 0 || file.Write(table.slots, static_cast<uint32_t>(count)) == count;
+  });
+  if (saved) table.changed = false;
+  return saved;
+}
+
+// --- tcode.fil -------------------------------------------------------------
+
+void CategoryCodeList::Add(const char* code) { codes_.push_back({code[0], code[1]}); }
+
+bool CategoryCodeList::Remove(const char* code) {
+  auto it = std::find(codes_.begin(), codes_.end(), Code{code[0], code[1]});
+  if (it == codes_.end()) return false;
+  codes_.erase(it);
+  return true;
+}
+
+bool CategoryCodeList::Contains(const char* code) const {
+  return std::find(codes_.begin(), codes_.end(), Code{code[0], code[1]}) != codes_.end();
+}
+
+bool OpenCategoryFile(Norva& n, std::unique_ptr<File>* file) {
+  return OpenOrCreate(n, kCategoryFileName, file);
+}
+
+void ShowOpenError(Norva& n) {
+  ClearScreen(n);
+  PutText(n, "Open Error TRANS.FIL", 5, 10);
+  WaitForKey(n);
+}
+
+bool ReadNextCategory(File& file, CategoryRecord& record) {
+  return ReadRecord(file, &record, kCategoryBytes);
+}
+
+bool AppendCategory(File& file, const CategoryRecord& record) {
+  return AppendRecord(file, &record, kCategoryBytes);
+}
+
+bool RewriteCategory(File& file, const CategoryRecord& record) {
+  return RewriteRecord(file, &record, kCategoryBytes);
+}
+
+bool LoadCategoryCodes(Norva& n, CategoryCodeList& list) {
+  std::unique_ptr<File> file;
+  if (!OpenCategoryFile(n, &file)) return false;
+  list.Clear();
+  CategoryRecord record;
+  while (ReadNextCategory(*file, record)) {
+    if (!IsDeleted(record)) list.Add(record.code);
+  }
+  return true;
+}
+
+bool FindCategory(File& file, const char* code, CategoryRecord& record) {
+  if (file.Seek(0, SeekFrom::kStart) != 0) return false;
+  CategoryRecord candidate;
+  while (ReadNextCategory(file, candidate)) {
+    if (!IsDeleted(candidate) && candidate.code[0] == code[0] && candidate.code[1] == code[1]) {
+      record = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace norva

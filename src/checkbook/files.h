@@ -1,0 +1,267 @@
+// The checkbook files and the operations every checkbook screen, report,
+// net worth and year-end build on:
+//   bank.fil   up to nine 30-byte bank names in 32-byte slots (backup bank.bak)
+//   trans.fil  64-byte transactions of all banks, in the order written
+//   tcode.fil  140-byte categories with twelve monthly budgets
+//   cknr.fil   99 bytes: last date and last check number of each bank
+//              (backup cknr.bkp)
+// All are flat rows of fixed records of printable ASCII without header or
+// line ends; numbers are ASCII digit strings. Records are read and written
+// exactly as they lie.
+//
+// Files replaced whole (cknr.fil, bank.fil) go through ReplaceFile: the old
+// file ends up under its backup name and the new one under its own, and a
+// crash or a full disk part way leaves either the old or the new content
+// whole. Names are found regardless of case (TRANS.FIL copied from DOS).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "console/norva.h"
+#include "host/file_system.h"
+
+namespace norva {
+
+// ---------------------------------------------------------------------------
+// File names.
+
+inline constexpr char kTransactionFileName[] = "trans.fil";
+inline constexpr char kTransactionBackupName[] = "trans.bkp";
+inline constexpr char kBankFileName[] = "bank.fil";
+inline constexpr char kBankBackupName[] = "bank.bak";
+inline constexpr char kCategoryFileName[] = "tcode.fil";
+inline constexpr char kCategoryBackupName[] = "tcode.bak";
+inline constexpr char kCheckNumberFileName[] = "cknr.fil";
+inline constexpr char kCheckNumberBackupName[] = "cknr.bkp";
+
+// A record whose first byte is this is deleted; every reader skips it and
+// the sort drops it.
+inline constexpr uint8_t DeletedMark = 0xFF;
+
+// True when the record starting at `record` is marked deleted.
+inline bool IsDeletedRecord(const char* record) {
+  return static_cast<uint8_t>(record[0]) == DeletedMark;
+}
+
+// ---------------------------------------------------------------------------
+// trans.fil
+
+// The `type` letters of a transaction.
+struct TransactionType {
+  static constexpr char kCheck = 'C';
+  static constexpr char kDeposit = 'D';
+  static constexpr char kInterest = 'I';
+  static constexpr char kServiceCharge = 'S';
+};
+
+// The sign rule of every total, for one bank: deposits and interest add,
+// checks and service charges subtract. A type letter that is neither (only
+// a foreign or damaged file has one) answers false to both; each total
+// decides itself what to do with it.
+inline bool AddsToBalance(char type) {
+  return type == TransactionType::kDeposit || type == TransactionType::kInterest;
+}
+inline bool SubtractsFromBalance(char type) {
+  return type == TransactionType::kCheck || type == TransactionType::kServiceCharge;
+}
+
+// One transaction, 64 bytes, as it lies in trans.fil.
+struct TransactionRecord {
+  char date[6];          // mmddyy
+  char checkNumber[5];   // five digits, "00000" when not a numbered check
+  char description[30];  // payee or memo, space-filled
+  char amount[9];        // 7 dollar digits + 2 cent digits; sign by `type`
+  char type;             // TransactionType
+  char categoryCode[2];  // as typed, space-filled; "ZZ" from year-end
+  char reserved1[4];     // spaces ("0000" in Balance Forward); never read
+  char printFlag;        // 'Y' or space ('0' in Balance Forward)
+  char clearFlag;        // 'Y' when cleared, else space
+  char bankNumber;       // '1'..'9'
+  char reserved2[4];     // spaces; never read
+};
+static_assert(sizeof(TransactionRecord) == 64);
+
+// A record as the entry screens start one: every byte a space except
+// checkNumber "00000" and amount "000000000".
+TransactionRecord BlankTransaction();
+
+// Opens trans.fil for reading and writing at position 0, creating it empty
+// when it does not exist. On any other failure (or when it cannot be
+// created) the screen is cleared, "Open Error TRANS.FIL" shown at row 5,
+// column 10, a key is waited for and false returned with *file empty. The
+// caller keeps the file as long as it likes; resetting the pointer closes
+// it.
+bool OpenTransactionFile(Norva& n, std::unique_ptr<File>* file);
+
+// Reads the next 64 bytes into `record`. False at the end of the file; a
+// piece shorter than a record at the end also counts as the end (and leaves
+// `record` as it was), so that a rewrite never lands across two records.
+bool ReadNextTransaction(File& file, TransactionRecord& record);
+
+// Writes `record` at the end of the file's last whole record (a fragment
+// left there by an interrupted write is overwritten, so the records that
+// follow stay readable). The position is left behind the new record.
+// False when the write did not complete.
+bool AppendTransaction(File& file, const TransactionRecord& record);
+
+// Moves back 64 bytes from the current position and writes `record` over
+// the record just read. False (nothing written) when the position is less
+// than 64, or when the write did not complete.
+bool RewriteTransaction(File& file, const TransactionRecord& record);
+
+// ---------------------------------------------------------------------------
+// cknr.fil
+
+inline constexpr int kBankCount = 9;
+
+// Last date and last check number entered for one bank, 11 bytes.
+struct CheckNumberEntry {
+  char lastDate[6];         // mmddyy
+  char lastCheckNumber[5];  // five digits
+};
+static_assert(sizeof(CheckNumberEntry) == 11);
+
+// The whole of cknr.fil: entry k - 1 for bank k.
+struct CheckNumberTable {
+  CheckNumberEntry entries[kBankCount];
+
+  // The entry of bank digit '1'..'9' (needs a digit in that range).
+  CheckNumberEntry& ForBank(char bank) { return entries[bank - '1']; }
+  const CheckNumberEntry& ForBank(char bank) const { return entries[bank - '1']; }
+};
+static_assert(sizeof(CheckNumberTable) == 99);
+
+// Reads cknr.fil into `table`. Every byte the file does not supply (all 99
+// when the file is missing or shorter) is '0'. A missing file is created
+// empty. Returns kOk, kNotFound (created) or kFailed (could not be opened
+// or created; the table is all '0').
+OpenResult LoadCheckNumberTable(FileSystem& fs, CheckNumberTable& table);
+
+// Replaces cknr.fil with the 99 bytes of `table`; the previous cknr.fil
+// becomes cknr.bkp (a previous cknr.bkp is dropped). False when the new
+// file could not be written; cknr.fil is then as it was.
+bool SaveCheckNumberTable(FileSystem& fs, const CheckNumberTable& table);
+
+// ---------------------------------------------------------------------------
+// bank.fil
+
+// One slot of bank.fil. The last slot of a file is written without its
+// filler, so a file of n banks is 30 + 32 x (n - 1) bytes.
+struct BankNameRecord {
+  char name[30];   // space-filled
+  char filler[2];  // bytes 0
+};
+static_assert(sizeof(BankNameRecord) == 32);
+
+inline constexpr int kBankFileMaxBytes =
+    kBankCount * static_cast<int>(sizeof(BankNameRecord));  // 288
+
+// True when bank `bank` (1..9) counts as present in a bank.fil of
+// `byteCount` bytes. Bank 1 always does; banks 2 to 9 by a fixed threshold
+// table (over 35, 70, 110, 140, 175; 210, 245, 275 or more), which and not
+// a division decides.
+bool BankPresentAt(int bank, int byteCount);
+
+// The banks in memory, kept for the whole run by the bank menu.
+struct BankTable {
+  BankNameRecord slots[kBankCount] = {};  // slot k - 1 holds bank k; all 0 at first
+  int byteCount = 0;                      // as read, then + 32 per bank added
+  char present[kBankCount] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};  // digit or space
+  bool changed = false;  // a name was added or changed since bank.fil was written
+  bool current = false;  // the table is at least as new as the file; do not re-read
+  int addingSlot = 0;    // bank number being added (1..9), 0 when none
+  bool adding = false;
+
+  // The slot of bank digit '1'..'9' (needs a digit in that range).
+  BankNameRecord& ForBank(char bank) { return slots[bank - '1']; }
+  const BankNameRecord& ForBank(char bank) const { return slots[bank - '1']; }
+};
+
+// Sets every presence mark from `table.byteCount` by BankPresentAt.
+void MarkPresentBanks(BankTable& table);
+
+// Reads up to 288 bytes of bank.fil into the slots (all slots zeroed
+// first), keeps the count read and sets the presence marks. The flags are
+// left alone. A missing or unreadable file reads as 0 bytes (bank 1 still
+// present, with an empty name); the result tells which.
+OpenResult LoadBankTable(FileSystem& fs, BankTable& table);
+
+// Replaces bank.fil with the first `byteCount` bytes of the slots (at most
+// 288); the previous bank.fil becomes bank.bak. Clears `changed` on
+// success. False when the new file could not be written; bank.fil is then
+// as it was and `changed` stays set.
+bool SaveBankTable(FileSystem& fs, BankTable& table);
+
+// ---------------------------------------------------------------------------
+// tcode.fil
+
+// One category, 140 bytes, as it lies in tcode.fil.
+struct CategoryRecord {
+  char code[2];               // as typed, space-filled; FF FF when deleted
+  char description[30];       // space-filled
+  char monthlyBudget[12][7];  // whole dollars, January first
+  char reserved[24];          // '0's in a record added by the category menu
+};
+static_assert(sizeof(CategoryRecord) == 140);
+
+inline bool IsDeleted(const CategoryRecord& record) { return IsDeletedRecord(record.code); }
+
+// The codes of the live categories of tcode.fil, in file order. It holds as
+// many as the file has, so the duplicate check of Add always sees them all.
+class CategoryCodeList {
+ public:
+  using Code = std::array<char, 2>;
+
+  void Clear() { codes_.clear(); }
+  // Appends `code` (2 bytes).
+  void Add(const char* code);
+  // Removes the first entry equal to `code`; false when there is none.
+  bool Remove(const char* code);
+  bool Contains(const char* code) const;
+  size_t Size() const { return codes_.size(); }
+  const std::vector<Code>& Codes() const { return codes_; }
+
+ private:
+  std::vector<Code> codes_;
+};
+
+// Opens tcode.fil as OpenTransactionFile opens trans.fil: created empty when
+// missing; any other failure shows "Open Error TRANS.FIL" at row 5, column
+// 10 on a cleared screen (the program's text for every checkbook file),
+// waits for a key and returns false.
+bool OpenCategoryFile(Norva& n, std::unique_ptr<File>* file);
+
+// The open-error screen of the checkbook files: cleared screen, "Open Error
+// TRANS.FIL" at row 5, column 10, then one key (an extended key is read
+// whole).
+void ShowOpenError(Norva& n);
+
+// Reads the next 140 bytes into `record`; false at the end of the file (a
+// trailing piece shorter than a record counts as the end). Deleted records
+// are returned like any other.
+bool ReadNextCategory(File& file, CategoryRecord& record);
+
+// Writes `record` at the end of the file's last whole record.
+bool AppendCategory(File& file, const CategoryRecord& record);
+
+// Moves back 140 bytes from the current position and writes `record` over
+// the record just read (after FindCategory). False, nothing written, when
+// the position is less than 140.
+bool RewriteCategory(File& file, const CategoryRecord& record);
+
+// Opens tcode.fil (OpenCategoryFile), clears `list` and appends the code of
+// every live record in file order, then closes the file. False after the
+// open-error screen.
+bool LoadCategoryCodes(Norva& n, CategoryCodeList& list);
+
+// Reads `file` from its start for the first live record whose two code
+// bytes equal `code`. When found, copies it into `record`, leaves the
+// position just behind it (RewriteCategory then replaces it in place) and
+// returns true; false when the end of the file was reached.
+bool FindCategory(File& file, const char* code, CategoryRecord& record);
+
+}  // namespace norva
