@@ -15,12 +15,12 @@ fi
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  echo "Configuring NORVA in $build ..." >&2
-  if ! cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$log" 2>&1; then
-    cat "$log" >&2
-    exit 1
-  fi
+[[ -f $build/CMakeCache.txt ]] || echo "Configuring NORVA in $build ..." >&2
+# Configuring again is quick and picks up a tree that changed under an old
+# build folder.
+if ! cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
 fi
 if ! make -C "$build" -s -j"$(nproc 2>/dev/null || echo 2)" norva >"$log" 2>&1; then
   cat "$log" >&2
