@@ -236,6 +236,12 @@ TEST(DigitsTest, ParseAmount) {
   };
   for (const Case& c : cases) EXPECT_EQ(ParseText(c.text), c.parsed) << '"' << c.text << '"';
 
+  // Only the given length is read: what lies behind it is not the amount.
+  EXPECT_EQ(ParseText(std::string_view("12.5-99", 4)), "000000012 500000000");
+  const char* amountText = "7.25.9x";
+  AmountField cut = NormalizeAmountInput(amountText, 3);
+  EXPECT_EQ(std::string(cut.data(), cut.size()), "000000720");
+
   // Far longer text than the places: nothing but the 18 places comes back.
   std::string huge(300, '7');
   huge[150] = '.';

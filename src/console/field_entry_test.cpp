@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
@@ -173,6 +174,30 @@ TEST_F(FieldEntryTest, LongFieldStaysInsideTheScreen) {
   EXPECT_EQ(host_.Text(5, 78, 5), "12345");
   EXPECT_EQ(host_.Video().cursorRow, 6);
   EXPECT_EQ(host_.Video().cursorCol, 3);
+}
+
+TEST_F(FieldEntryTest, SingleKeyEchoLeavesExtendedAndControlKeysUnshown) {
+  host_.AddKeys("n<Enter><Esc><F1><Up>");
+  SetCursor(n_, kRow, kCol);
+  EXPECT_EQ(ReadKeyEcho(n_), 'n');
+  EXPECT_EQ(host_.Text(kRow, kCol, 2), "nx");
+  EXPECT_EQ(host_.Attr(kRow, kCol), 0x1E);  // character only
+  EXPECT_EQ(CursorCol(), kCol + 1);
+  EXPECT_EQ(ReadKeyEcho(n_), key::kEnter);
+  EXPECT_EQ(ReadKeyEcho(n_), key::kEscape);
+  for (uint8_t scan : {key::kF1, key::kUp}) {
+    EXPECT_EQ(ReadKeyEcho(n_), key::kExtended);
+    EXPECT_EQ(ReadKeyNoEcho(n_), scan);
+  }
+  EXPECT_EQ(host_.Text(kRow, kCol, 3), "nxx");
+  EXPECT_EQ(CursorCol(), kCol + 1);
+
+  host_.AddKeys("z");
+  SetCursor(n_, kRow, 79);
+  EXPECT_EQ(ReadKeyEcho(n_), 'z');
+  EXPECT_EQ(host_.Text(kRow, 79, 1), "z");
+  EXPECT_EQ(host_.Video().cursorRow, kRow);
+  EXPECT_EQ(CursorCol(), 79);
 }
 
 TEST_F(FieldEntryTest, TypedDates) {

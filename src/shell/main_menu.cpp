@@ -94,7 +94,9 @@ void ShowBanner(Norva& n) {
   }
   SetCursor(n, 24, 79);
   Beep(n);
-  ReadKeyNoEcho(n);
+  // Any key begins, an extended one too: its scan code is taken here, or
+  // the menu would read it as a letter (Up as H, Down as P).
+  if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
 }
 
 void ShowOpenError(Norva& n) {

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <vector>
 
+#include "host/fault_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 #include "shell/app.h"
@@ -61,6 +63,16 @@ TEST_F(MainMenuTest, SecondRunHasNoNoteAndKeepsFiles) {
   EXPECT_EQ(ReadFile("bank.fil"), "My Bank                       ");
 }
 
+TEST_F(MainMenuTest, AnyKeyLeavesTheBannerAndNothingElse) {
+  WriteFile("bank.fil", "Bank");
+  for (const char* keys : {"<Up>", "<Down>", "<F1>", "x"}) {
+    EXPECT_FALSE(RunProgram(keys)) << keys;
+    EXPECT_EQ(host_->Text(1, 75, 5), "MENU ") << keys;
+    EXPECT_EQ(host_->Text(23, 3, 30), std::string(30, ' ')) << keys;  // no "Invalid Response"
+    EXPECT_EQ(host_->Beeps(), 1) << keys;                             // the banner's only
+  }
+}
+
 TEST_F(MainMenuTest, EndAndEscapeSayFarewell) {
   for (const char* keys : {" e", " <Esc>", " <F10>"}) {
     EXPECT_TRUE(RunProgram(keys)) << keys;
@@ -114,6 +126,103 @@ TEST_F(MainMenuTest, BackupCopiesTransactionFile) {
     EXPECT_EQ(ReadFile("trans.fil"), content);
     EXPECT_FALSE(testing::FileExists("trans.bk$"));
   }
+}
+
+// Passes every call on to the real file system and notes the size of each
+// read from trans.fil as it came back.
+class ReadRecordingFileSystem : public FileSystem {
+ public:
+  std::vector<int32_t> transReads;
+
+  OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
+    OpenResult r = base_->Open(name, file);
+    if (r == OpenResult::kOk && name == "trans.fil") *file = std::make_unique<Recording>(std::move(*file), this);
+    return r;
+  }
+  OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override {
+    return base_->Create(name, file);
+  }
+  bool Delete(const std::string& name) override { return base_->Delete(name); }
+  bool Rename(const std::string& from, const std::string& to) override { return base_->Rename(from, to); }
+  bool Exists(const std::string& name) override { return base_->Exists(name); }
+  int LastError() const override { return base_->LastError(); }
+
+ private:
+  class Recording : public File {
+   public:
+    Recording(std::unique_ptr<File> f, ReadRecordingFileSystem* owner) : f_(std::move(f)), owner_(owner) {}
+    int32_t Read(void* buffer, uint32_t n) override {
+      int32_t got = f_->Read(buffer, n);
+      owner_->transReads.push_back(got);
+      return got;
+    }
+    int32_t Write(const void* buffer, uint32_t n) override { return f_->Write(buffer, n); }
+    int64_t Seek(int32_t offset, SeekFrom from) override { return f_->Seek(offset, from); }
+    bool Sync() override { return f_->Sync(); }
+    int64_t Size() override { return f_->Size(); }
+
+   private:
+    std::unique_ptr<File> f_;
+    ReadRecordingFileSystem* owner_;
+  };
+  std::unique_ptr<FileSystem> base_ = NewPosixFileSystem();
+};
+
+TEST_F(MainMenuTest, BackupReadsInPiecesOf2016Bytes) {
+  WriteFile("bank.fil", "Bank");
+  WriteFile("trans.fil", std::string(5000, 'T'));
+  auto files = std::make_unique<ReadRecordingFileSystem>();
+  ReadRecordingFileSystem* recorder = files.get();
+  ScriptHost host(" ", std::move(files));
+  Norva n(host);
+  ASSERT_TRUE(StartUp(n));
+  ASSERT_TRUE(BackupTransactions(n));
+  EXPECT_EQ(recorder->transReads, (std::vector<int32_t>{2016, 2016, 968, 0}));
+  EXPECT_EQ(ReadFile("trans.bkp"), std::string(5000, 'T'));
+}
+
+TEST_F(MainMenuTest, FailedCopyLeavesOldBackupWhole) {
+  WriteFile("bank.fil", "Bank");
+  WriteFile("trans.fil", std::string(5000, 'T'));
+  WriteFile("trans.bkp", "old backup");
+  // The second piece only half reaches the disk, as on a disk that fills.
+  auto files = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+  FaultFileSystem* faults = files.get();
+  faults->FailWrite(2, WriteFault::kShort, "trans.bk");
+  ScriptHost host(" ", std::move(files));
+  Norva n(host);
+  ASSERT_TRUE(StartUp(n));
+  EXPECT_FALSE(BackupTransactions(n));
+  EXPECT_TRUE(faults->FaultFired());
+  EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
+  EXPECT_EQ(ReadFile("trans.fil"), std::string(5000, 'T'));
+  EXPECT_FALSE(testing::FileExists("trans.bk$"));
+}
+
+TEST_F(MainMenuTest, KeysReachTheirModules) {
+  WriteFile("bank.fil", "Bank");
+  struct Case {
+    const char* keys;
+    const char* screenId;  // at (1, 75) when the keys have run out
+  } cases[] = {
+      // Checkbook: its letter in either case, F9, Enter on item 0 (Up does not wrap).
+      {" c", "A01  "}, {" C", "A01  "}, {" <F9>", "A01  "}, {" <Enter>", "A01  "},
+      {" <Up><Enter>", "A01  "},
+      // Bank accounts and categories: F3 and F4, letters, the arrows.
+      {" <F3>", "D01  "}, {" b", "D01  "}, {" <Down><Down><Enter>", "D01  "},
+      {" <F4>", "T01  "}, {" t", "T01  "},
+      // F8 is net worth's (the first of seven items carrying it), not the colour option
+      // or the backup: back at the menu with nothing changed.
+      {" <F8>", "MENU "},
+      {" 7", "MENU "},  // refused
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(RunProgram(c.keys)) << c.keys;
+    EXPECT_EQ(host_->Text(1, 75, 5), c.screenId) << c.keys;
+  }
+  EXPECT_EQ(ReadFile("norva.cfg")[0], 'N');
+  EXPECT_FALSE(testing::FileExists("trans.bkp"));
+  EXPECT_EQ(host_->Text(23, 3, 30), "Invalid Response              ");
 }
 
 TEST_F(MainMenuTest, BackupWithoutTransactionFileKeepsOldBackup) {

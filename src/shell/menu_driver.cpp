@@ -13,7 +13,8 @@ constexpr int kPanelWidth = 17;
 constexpr int kPanelLines = 10;
 
 void PutPadded(Norva& n, std::string_view text, int row, int col, int width) {
-  char line[128];
+  char line[kScreenCols];
+  width = std::clamp(width, 0, kScreenCols);
   std::memset(line, ' ', sizeof line);
   if (!text.empty()) std::memcpy(line, text.data(), std::min<size_t>(text.size(), width));
   PutText(n, line, row, col, width);
@@ -35,10 +36,13 @@ class MenuRun {
         continue;
       }
       if (k == key::kEscape) return kMenuEscape;
-      uint8_t upper = static_cast<uint8_t>(k & ~0x20);
-      if (int item = FindLetter(upper); item >= 0) return item;
-      if (Move(upper)) continue;
-      if (k == key::kEnter) return highlighted_;
+      // With bit 5 cleared, letters of either case match the items; what is
+      // left is tested as a scan code would be, so 'P' and 'H' move the bar
+      // and '-' (2Dh) answers like Enter, as they always have.
+      uint8_t code = static_cast<uint8_t>(k & ~0x20);
+      if (int item = FindLetter(code); item >= 0) return item;
+      if (Move(code)) continue;
+      if (code == key::kEnter) return highlighted_;
       Refuse();
     }
   }

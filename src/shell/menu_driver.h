@@ -39,8 +39,9 @@ constexpr int kMenuEscape = -1;
 // its letter (either case), its function key (the first item carrying it),
 // Enter for the highlighted item, or Escape. Up/Down (and the letters H and
 // P where no item claims them, as their codes are the arrows' scan codes)
-// move the bar without wrapping; any other key shows "Invalid Response"
-// with a beep. The message box is cleared as each key arrives. The cursor
+// move the bar without wrapping. An ordinary key is matched with bit 5
+// cleared, so '-' (2Dh -> 0Dh) acts as Enter. Any other key shows
+// "Invalid Response" with a beep. The message box is cleared as each key arrives. The cursor
 // is left where the caller put it.
 int RunMenu(Norva& n, const MenuTable& table);
 int RunMenuPlain(Norva& n, const MenuTable& table);

@@ -43,6 +43,7 @@ TEST(MenuDriver, SelectsItemsByKey) {
       {"<Up><Enter>", 0, 0},         // no wrap at the top
       {"<Down><Down><Down><Down><Down><Down><Enter>", 4, 0},  // nor at the bottom
       {"p<Enter>", 1, 0},            // 'P' is the Down arrow's code when no item claims it
+      {"<Down>-", 1, 0},             // '-' is Enter's code once bit 5 is cleared
       {"<Esc>", kMenuEscape, 0},     //
       {"7<F10><Right>A", 0, 3},      // digits and unclaimed keys are refused
   };
