@@ -80,7 +80,8 @@ TEST_F(BankMenuTest, ScreenListsTheBanksOfTheFile) {
 }
 
 TEST_F(BankMenuTest, RefusedBankNumbersAreAskedAgain) {
-  StartWith(BankFile({"Only Bank"}));
+  const std::string file = BankFile({"Only Bank"});
+  StartWith(file);
   const struct {
     const char* keys;
     const char* message;
@@ -98,6 +99,10 @@ TEST_F(BankMenuTest, RefusedBankNumbersAreAskedAgain) {
     EXPECT_EQ(host.Video().cursorCol, 28);
     EXPECT_EQ(n.currentBank, '1');
   }
+  // Nothing refused reaches the file.
+  EXPECT_TRUE(Run("C2<Esc>N9<Esc>E"));
+  EXPECT_EQ(ReadFile("bank.fil"), file);
+  EXPECT_FALSE(FileExists("bank.bak"));
 }
 
 TEST_F(BankMenuTest, LeavingWithoutChangesTouchesNoFile) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "checkbook/categories.h"
+#include "checkbook/entry.h"
 #include "checkbook/files.h"
 #include "console/digits.h"
 #include "console/field_entry.h"
@@ -80,38 +81,15 @@ char AskType(Norva& n) {
 }
 
 // ---------------------------------------------------------------------------
-// Amount text, shared by the amount criterion and the amount edit.
+// Amount fields. Every one of them (the amount and check number criteria and
+// edits) goes through ReadAmountEntry, as on the entry screens: text that
+// makes no money amount is refused with its reason and asked again, never
+// cut into a different number.
 
-// Reads an amount field of at most 11 characters at (row, col) until it
-// holds an amount that fits 7 dollar digits and 2 decimals, or is empty, or
-// the entry ends by a flag. Text that does not fit is refused with its
-// reason in the message box, the field is blanked and asked again, so that
-// no typed amount is ever cut into a different one.
-void ReadAmountField(Norva& n, int row, int col, KeyFlags& flags, InputBuffer& buffer) {
-  for (;;) {
-    SetCursor(n, row, col);
-    buffer = InputBuffer(kAmountTextMax);
-    ReadAmountText(n, flags, buffer);
-    if (flags.Any() || buffer.count == 0) return;
-    AmountTextProblem problem = CheckAmountText(buffer.chars, buffer.count);
-    if (problem == AmountTextProblem::kOk) {
-      ClearMessage(n);
-      return;
-    }
-    ShowError(n, AmountTextMessage(problem));
-    FillChars(n, row, col, kAmountTextMax, ' ');
-  }
-}
-
-void ToAmount(const InputBuffer& buffer, char* amount) {
-  ParsedToDigits(ParseAmount(buffer.chars, buffer.count), kAmountDigits, kAmountDecimals, amount);
-}
-
-// The five lowest whole-number digits of the typed text read as an amount:
-// "123456" gives 23456, "12.5" gives 00012.
-void ToCheckNumber(const InputBuffer& buffer, char* checkNumber) {
-  ParseField parsed = ParseAmount(buffer.chars, buffer.count);
-  std::memcpy(checkNumber, parsed.data() + 4, 5);
+// A check number typed in an amount field: the five lowest whole-number
+// digits of the amount ("123456" gives 23456, "12.5" gives 00012).
+void CopyCheckNumber(const char (&amount)[9], char* checkNumber) {
+  std::memcpy(checkNumber, amount + 2, 5);
 }
 
 // ---------------------------------------------------------------------------
@@ -164,13 +142,10 @@ enum class Answer { kBack, kNext };
 Answer AskAmountCriterion(Norva& n, Criteria& c) {
   const int row = kAmountCriterion.row;
   ShowCriterionPrompt(n, kAmountCriterion);
-  KeyFlags flags;
-  InputBuffer buffer;
-  ReadAmountField(n, row, kCriteriaCol, flags, buffer);
-  if (flags.Escape()) return Answer::kBack;
-  c.amountUsed = buffer.count > 0;
+  AmountEntry entry = ReadAmountEntry(n, row, kCriteriaCol, kAmountTextMax, c.amount);
+  if (entry == AmountEntry::kEscape) return Answer::kBack;
+  c.amountUsed = entry == AmountEntry::kAmount;
   if (c.amountUsed) {
-    ToAmount(buffer, c.amount);
     FillChars(n, row, kCriteriaCol, kAmountTextMax, ' ');
     int shown = ShowAmount(n, c.amount, kAmountDigits, kAmountDecimals, row, kCriteriaCol, false);
     SetAttr(n, row, kCriteriaCol, shown, n.config.normalAttr);
@@ -181,17 +156,15 @@ Answer AskAmountCriterion(Norva& n, Criteria& c) {
 Answer AskCheckCriterion(Norva& n, Criteria& c) {
   const int row = kCheckCriterion.row;
   ShowCriterionPrompt(n, kCheckCriterion);
-  SetCursor(n, row, kCriteriaCol);
-  KeyFlags flags;
-  InputBuffer buffer(kCheckTextMax);
-  ReadAmountText(n, flags, buffer);
-  if (flags.Escape()) {
+  char typed[9];
+  AmountEntry entry = ReadAmountEntry(n, row, kCriteriaCol, kCheckTextMax, typed);
+  if (entry == AmountEntry::kEscape) {
     SetAttr(n, row, kCriteriaCol, kCheckTextMax, n.config.normalAttr);
     return Answer::kBack;
   }
-  c.checkNumberUsed = buffer.count > 0;
+  c.checkNumberUsed = entry == AmountEntry::kAmount;
   if (c.checkNumberUsed) {
-    ToCheckNumber(buffer, c.checkNumber);
+    CopyCheckNumber(typed, c.checkNumber);
     FillChars(n, row, kCriteriaCol, kCheckTextMax, ' ');
     PutText(n, c.checkNumber, row, kCriteriaCol, 5);
   }
@@ -397,18 +370,20 @@ void EditField(Norva& n, TransactionRecord& r, int index) {
         if (buffer.count == 0 || !CheckDateLength(n, buffer.count)) continue;
         std::memcpy(bytes, NormalizeDateInput(buffer.chars, buffer.count).data(), f.width);
         return;
-      case EditKind::kCheckNumber:
-        buffer = InputBuffer(kCheckTextMax);
-        ReadAmountText(n, flags, buffer);
-        if (flags.Escape()) return;
-        if (buffer.count == 0) continue;
-        ToCheckNumber(buffer, bytes);
+      case EditKind::kCheckNumber: {
+        char typed[9];
+        AmountEntry entry = ReadAmountEntry(n, row, kValueCol, kCheckTextMax, typed);
+        if (entry == AmountEntry::kEscape) return;
+        if (entry == AmountEntry::kEmpty) continue;
+        CopyCheckNumber(typed, bytes);
         return;
+      }
       case EditKind::kAmount:
-        ReadAmountField(n, row, kValueCol, flags, buffer);
-        if (flags.Escape()) return;
-        if (buffer.count == 0) continue;
-        ToAmount(buffer, bytes);
+        // Amounts of 9,000,000.00 and more are refused here as on the entry
+        // screens: with a leading 9 every total would read them as negative.
+        // Escape leaves r.amount untouched.
+        if (ReadAmountEntry(n, row, kValueCol, kAmountTextMax, r.amount) == AmountEntry::kEmpty)
+          continue;
         return;
       case EditKind::kText:
       case EditKind::kCategory:

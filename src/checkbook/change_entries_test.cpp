@@ -248,6 +248,8 @@ TEST_F(ChangeEntriesTest, OverlongAmountsAreRefusedNotCut) {
       {"12345678", "Amount too large"},
       {"1234567.891", "Only 2 decimal places allowed"},
       {"1.2.3", "Only one decimal point allowed"},
+      // A leading 9 of the nine digits would read as a negative amount.
+      {"9000000", "Amount too large"},
   };
   for (const auto& c : cases) {
     const std::string typed = c.typed;
@@ -273,6 +275,41 @@ TEST_F(ChangeEntriesTest, OverlongAmountsAreRefusedNotCut) {
         << typed;
     std::vector<std::string> expected = kRecords;
     expected[0].replace(41, 9, "123456789");
+    EXPECT_EQ(ReadFile("trans.fil"), Joined(expected)) << typed;
+    WriteFile("trans.fil", Joined(kRecords));
+  }
+}
+
+TEST_F(ChangeEntriesTest, MalformedCheckNumbersAreRefusedNotCut) {
+  const struct {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"1.234", "Only 2 decimal places allowed"},
+      {"1.2.3", "Only one decimal point allowed"},
+  };
+  for (const auto& c : cases) {
+    const std::string typed = c.typed;
+    // The check number criterion: refused, blanked, asked again.
+    int beeps = host.Beeps();
+    EXPECT_FALSE(Run("C<Enter>" + typed + "<Enter>")) << typed;
+    EXPECT_EQ(Message(), Padded(c.message, 30)) << typed;
+    EXPECT_EQ(host.Beeps(), beeps + 1) << typed;
+    EXPECT_EQ(host.Text(10, 33, 6), std::string(6, ' ')) << typed;
+    EXPECT_EQ(host.Video().cursorRow, 10);
+    EXPECT_EQ(host.Video().cursorCol, 33);
+    EXPECT_EQ(Offered("C<Enter>" + typed + "<Enter>103<Enter><Enter>"),
+              std::vector<std::string>{"Power company"})
+        << typed;
+
+    // The check number edit: the number finally typed is the one stored.
+    EXPECT_FALSE(Run("C<Enter><Enter><Enter>2" + typed + "<Enter>")) << typed;
+    EXPECT_EQ(Message(), Padded(c.message, 30)) << typed;
+    EXPECT_EQ(host.Video().cursorRow, 8);
+    EXPECT_EQ(host.Video().cursorCol, 22);
+    EXPECT_TRUE(Run("C<Enter><Enter><Enter>2" + typed + "<Enter>12.5<Enter>AE")) << typed;
+    std::vector<std::string> expected = kRecords;
+    expected[0].replace(6, 5, "00012");
     EXPECT_EQ(ReadFile("trans.fil"), Joined(expected)) << typed;
     WriteFile("trans.fil", Joined(kRecords));
   }

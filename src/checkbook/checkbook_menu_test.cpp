@@ -175,6 +175,45 @@ TEST_F(CheckbookMenuTest, MalformedAmountsAreRefusedAndAskedAgain) {
   EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00000", "M", "123456789", 'D', ""));
 }
 
+TEST_F(CheckbookMenuTest, ARefusalGoesWithTheFieldAndThePromptsComeBack) {
+  // On A03-A05 the prompt rows 21-23 run under the message box (rows 22-24,
+  // columns 1-34); on A02 they do not. Leaving the amount field after a
+  // refusal, by Escape or an empty Enter, takes the box away, and the lines
+  // asked next are whole.
+  struct Case {
+    const char* keys;
+    int promptRow;
+    int promptCol;
+    const char* prompt;  // the second prompt line then on the screen
+  };
+  const Case cases[] = {
+      {"D<Enter>M<Enter>12345678<Enter><Esc>", 22, 22, "ESCape to return to Date Entry."},
+      {"D<Enter>M<Enter>12345678<Enter><Enter>", 22, 22, "ESCape to return to Memo Entry."},
+      {"S<Enter>M<Enter>1.2.3<Enter><Enter>", 22, 22, "ESCape to return to Memo Entry."},
+      {"C<Enter><Enter>P<Enter>1.234<Enter><Esc>", 19, 10,
+       "ESCape to return to Check Number Entry"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_FALSE(Run(c.keys));
+    EXPECT_EQ(host_->Beeps(), 1);
+    EXPECT_EQ(Message(), std::string(30, ' '));
+    EXPECT_EQ(host_->Text(22, 1, 1), " ");  // no frame left of the box
+    EXPECT_EQ(host_->Attr(23, 10), n_->config.normalAttr);
+    EXPECT_EQ(host_->Text(c.promptRow, c.promptCol, 42),
+              c.prompt + std::string(42 - std::strlen(c.prompt), ' '));
+  }
+}
+
+TEST_F(CheckbookMenuTest, AcceptedNumberAndAmountShowNothingOfTheTypedTextBesideThem) {
+  // Six typed digits keep five; eleven typed characters format to ten.
+  EXPECT_FALSE(Run("C<Enter>123456<Enter>P<Enter>00000000005<Enter>"));
+  EXPECT_EQ(host_->Text(8, 65, 6), "23456 ");
+  EXPECT_EQ(host_->Text(11, 62, 11), "      5.00 ");
+  EXPECT_FALSE(Run("D<Enter>M<Enter>1234567.890<Enter>"));
+  EXPECT_EQ(host_->Text(14, 29, 11), "1234567.89 ");
+}
+
 TEST_F(CheckbookMenuTest, EmptyAmountIsAskedAgain) {
   ASSERT_TRUE(Run("I<Enter><Enter><Enter><Enter>.75<Enter>zz<Enter><Esc><Esc>"));
   EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00000", "", "000000075", 'I', "zz"));

@@ -62,7 +62,9 @@ constexpr int kPromptWidth = 42;
 constexpr int kDateWidth = 6;
 constexpr int kNumberWidth = 5;
 constexpr int kTextWidth = 30;
-constexpr int kAmountWidth = 10;  // the formatted amount
+constexpr int kNumberCapacity = 6;  // characters a check number may be typed with
+constexpr int kAmountWidth = 10;    // the formatted amount
+constexpr int kAmountCapacity = 11;
 constexpr int kCodeWidth = 2;
 constexpr uint8_t kRuleChar = 0xC4;  // ─
 
@@ -266,7 +268,7 @@ class EntryRun {
     ShowPrompts(n_, sc_, sc_.numberPrompts);
     const Pos at = sc_.checkNumber;
     char typed[9];
-    switch (ReadAmountEntry(n_, at.row, at.col, 6, typed)) {
+    switch (ReadAmountEntry(n_, at.row, at.col, kNumberCapacity, typed)) {
       case AmountEntry::kEscape:
         return Step::kStart;
       case AmountEntry::kEmpty:
@@ -285,6 +287,9 @@ class EntryRun {
         break;
       }
     }
+    // A six-digit entry keeps only five: its first digit must not stay on
+    // the screen in front of the number that counts.
+    Blank(n_, at, kNumberCapacity);
     PutText(n_, record_.checkNumber, at.row, at.col, kNumberWidth);
     return Step::kText;
   }
@@ -308,15 +313,23 @@ class EntryRun {
   }
 
   Step Amount() {
-    ShowPrompts(n_, sc_, sc_.amountPrompts);
     for (;;) {
-      switch (ReadAmountEntry(n_, sc_.amount.row, sc_.amount.col, 11, record_.amount)) {
+      // Drawn again for every read: on the deposit, interest and service
+      // charge screens a refusal's message box covers part of these lines,
+      // and clearing it blanks those cells.
+      ShowPrompts(n_, sc_, sc_.amountPrompts);
+      switch (
+          ReadAmountEntry(n_, sc_.amount.row, sc_.amount.col, kAmountCapacity, record_.amount)) {
         case AmountEntry::kEscape:
           if (sc_.blankAmountOnEscape) Blank(n_, sc_.amount, kAmountWidth);
           return Step::kText;
         case AmountEntry::kEmpty:
           continue;  // an amount is required
         case AmountEntry::kAmount:
+          // An 11-character entry ("00000000005") would leave its last
+          // character behind the 10 formatted cells, reading as another
+          // amount.
+          Blank(n_, sc_.amount, kAmountCapacity);
           ShowAmount(n_, record_.amount, kAmountDigits, kAmountDecimals, sc_.amount.row,
                      sc_.amount.col, false);
           return Step::kCategory;
@@ -378,8 +391,12 @@ AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char (&amo
     InputBuffer in(static_cast<uint8_t>(capacity));
     SetCursor(n, row, col);
     ReadAmountText(n, flags, in);
-    if (flags.Escape()) return AmountEntry::kEscape;
-    if (in.count == 0) return AmountEntry::kEmpty;
+    // However the field is left, a refusal's message goes with it: the
+    // caller's next field must not show a complaint about this one.
+    if (flags.Escape() || in.count == 0) {
+      if (refused) ClearMessage(n);
+      return flags.Escape() ? AmountEntry::kEscape : AmountEntry::kEmpty;
+    }
     AmountTextProblem problem = CheckAmountText(in.chars, in.count);
     AmountField digits{};
     if (problem == AmountTextProblem::kOk) {

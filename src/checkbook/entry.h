@@ -32,9 +32,10 @@ enum class AmountEntry { kAmount, kEmpty, kEscape };
 // 9,000,000.00 or more, which the files would read as negative) is refused:
 // its message is shown in the message box with a beep and the field, blanked
 // over `capacity` cells, is read again. On kAmount `amount` holds the 9
-// digits (7 whole-dollar digits, 2 cents) and a message box shown by a
-// refusal has been cleared; on kEmpty (Enter, or a function or arrow key,
-// on an empty field) and kEscape it is untouched.
+// digits (7 whole-dollar digits, 2 cents); on kEmpty (Enter, or a function
+// or arrow key, on an empty field) and kEscape it is untouched. Whichever
+// way the field ends, a message box shown by a refusal has been cleared
+// (rows 22-24, columns 1-34: whatever the caller had there is blank).
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char (&amount)[9]);
 
 }  // namespace norva
