@@ -1,7 +1,23 @@
 #include "console/data_files.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
 namespace norva {
 namespace {
+
+// The folder holding the running program, from the kernel's link to it;
+// empty when that cannot be read.
+std::string ProgramDirectory() {
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof path) return {};
+  return std::filesystem::path(std::string(path, static_cast<size_t>(length)))
+      .parent_path()
+      .string();
+}
 
 // The places searched, as prefixes of the file name: the current directory
 // (no prefix, so the file system's any-case lookup applies), then each
@@ -17,9 +33,17 @@ std::vector<std::string> Places(const std::vector<std::string>& directories) {
 std::vector<std::string> DataDirectories() {
   std::vector<std::string> dirs;
   auto add = [&dirs](std::string dir) {
+    if (dir.empty()) return;
+    dir = std::filesystem::path(dir).lexically_normal().string();
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    if (!dir.empty()) dirs.push_back(std::move(dir));
+    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(std::move(dir));
   };
+  // An installation moved to another prefix (cmake --install --prefix)
+  // keeps its data beside its program, whatever prefix it was built for.
+#ifdef NORVA_DATA_DIR_FROM_PROGRAM
+  const std::string program = ProgramDirectory();
+  if (!program.empty()) add(program + "/" + NORVA_DATA_DIR_FROM_PROGRAM);
+#endif
 #ifdef NORVA_DATA_DIR
   add(NORVA_DATA_DIR);
 #endif

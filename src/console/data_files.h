@@ -13,8 +13,11 @@
 namespace norva {
 
 // The directories searched after the current directory, in order: the
-// installed data directory, then the build tree's (absolute paths without a
-// trailing slash; a directory the build did not define is left out).
+// data directory of the installation the running program belongs to (found
+// from the program's own folder, so an install under another prefix works),
+// the data directory of the configured install prefix, then the build
+// tree's (absolute paths without a trailing slash, each once; a directory
+// the build did not define is left out).
 std::vector<std::string> DataDirectories();
 
 // Opens the supplied data file `name` (a plain name such as "help.txt")

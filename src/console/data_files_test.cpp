@@ -96,11 +96,24 @@ TEST_F(DataFilesTest, PairComesFromOnePlace) {
             OpenResult::kFailed);
 }
 
-TEST(DataDirectoriesTest, InstalledBeforeBuildTree) {
+TEST(DataDirectoriesTest, BesideTheProgramThenInstalledThenBuildTree) {
   std::vector<std::string> d = DataDirectories();
-  ASSERT_EQ(d.size(), 2u);
-  EXPECT_EQ(d[1].substr(d[1].size() - 5), "/data");
-  for (const std::string& s : d) EXPECT_NE(s.back(), '/');
+  ASSERT_EQ(d.size(), 3u);
+  // An install moved under another prefix is found from the program's own
+  // folder (here the test's: its sibling share/norva).
+  char self[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self);
+  ASSERT_GT(length, 0);
+  std::string program(self, static_cast<size_t>(length));
+  std::string parent = program.substr(0, program.rfind('/'));
+  parent = parent.substr(0, parent.rfind('/'));
+  EXPECT_EQ(d[0], parent + "/share/norva");
+  EXPECT_EQ(d[1].substr(d[1].size() - 12), "/share/norva");
+  EXPECT_EQ(d[2].substr(d[2].size() - 5), "/data");
+  for (const std::string& s : d) {
+    EXPECT_NE(s.back(), '/');
+    EXPECT_EQ(s.find("/../"), std::string::npos) << s;
+  }
 }
 
 }  // namespace

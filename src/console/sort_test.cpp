@@ -372,6 +372,19 @@ TEST_F(SortTest, DateModeYearFirstThenPlainModeFromFirstByte) {
   EXPECT_EQ(ReadFile("trans.fil"), file({2, 3, 4, 1}));
 }
 
+TEST_F(SortTest, UpperCaseFilesCopiedFromDosAreSortedAndBackedUp) {
+  const std::string content = Record(64, "020190", 1) + Record(64, "010190", 2);
+  WriteFile("TRANS.FIL", content);
+  WriteFile("TRANS.BKP", "older backup");
+  char status = kSortDateMode;
+  SortFile(*n_, "trans.fil", "trans.bkp", 64, 0, 6, status);
+  ASSERT_EQ(status, kSortDone);
+  EXPECT_EQ(ReadFile("trans.fil"), Record(64, "010190", 2) + Record(64, "020190", 1));
+  EXPECT_EQ(ReadFile("trans.bkp"), content);
+  EXPECT_FALSE(FileExists("TRANS.FIL"));
+  EXPECT_FALSE(FileExists("TRANS.BKP"));
+}
+
 TEST_F(SortTest, TrailingPartialRecordIsKeptPadded) {
   const std::string content = Record(50, "bbbbb", 1) + "aaaaaXYZ";
   WriteFile("asset.fil", content);
