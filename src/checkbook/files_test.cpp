@@ -133,7 +133,8 @@ TEST_F(CheckbookFilesTest, UpperCaseFilesFromDosAreUsed) {
   EXPECT_EQ(ReadFile("TRANS.FIL"), Bytes(a) + Bytes(a));
   EXPECT_FALSE(FileExists("trans.fil"));
 
-  // The replaced files: the old upper-case file becomes the backup.
+  // The replaced files: the old content becomes the backup, the new one
+  // keeps the name the file already had.
   const std::string oldTable = std::string(98, '1') + "2";
   WriteFile("CKNR.FIL", oldTable);
   CheckNumberTable table;
@@ -141,9 +142,9 @@ TEST_F(CheckbookFilesTest, UpperCaseFilesFromDosAreUsed) {
   EXPECT_EQ(Bytes(table), oldTable);
   table.ForBank('1').lastCheckNumber[4] = '7';
   ASSERT_TRUE(SaveCheckNumberTable(fs(), table));
-  EXPECT_EQ(ReadFile("cknr.fil"), Bytes(table));
+  EXPECT_EQ(ReadFile("CKNR.FIL"), Bytes(table));
   EXPECT_EQ(ReadFile("cknr.bkp"), oldTable);
-  EXPECT_FALSE(FileExists("CKNR.FIL"));
+  EXPECT_FALSE(FileExists("cknr.fil"));
 
   WriteFile("BANK.FIL", std::string("First Bank") + std::string(20, ' '));
   BankTable banks;

@@ -47,15 +47,30 @@ bool ReplaceFileWith(FileSystem& fs, const std::string& name, const std::string&
     fs.Delete(readyName);
     return false;
   }
-  const bool oldMoved = fs.Exists(name);
-  if (oldMoved && !fs.Rename(name, backupName)) {
+  if (!fs.Exists(name)) {
+    if (fs.Rename(readyName, name)) return true;
+    fs.Delete(readyName);
+    return false;
+  }
+  // Where the file system can give the old file its backup name as a second
+  // name, the new content then replaces it in one step, and the file is
+  // never missing under its own name, not even for a moment.
+  if (fs.Link(name, backupName)) {
+    if (fs.RenameOver(readyName, name)) return true;
+    // The two names must not stay one file: a change made in place to the
+    // file would then change its backup too.
+    fs.Delete(backupName);
+    fs.Delete(readyName);
+    return false;
+  }
+  if (fs.Exists(backupName) || !fs.Rename(name, backupName)) {
     fs.Delete(readyName);
     return false;
   }
   if (!fs.Rename(readyName, name)) {
     // Put the old file back under its own name rather than leave the
     // household with only a backup.
-    if (oldMoved) fs.Rename(backupName, name);
+    fs.Rename(backupName, name);
     fs.Delete(readyName);
     return false;
   }

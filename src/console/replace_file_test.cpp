@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,7 +47,9 @@ TEST_F(ReplaceFileTest, OldFileBecomesBackupAndNewTakesItsPlace) {
 
 // Every step before the new file is in place may fail; the old content must
 // then still be under the file's own name and no temporary file is left.
+// Here on a file system without hard links, where the old file is renamed.
 TEST_F(ReplaceFileTest, AnyFailureLeavesTheOldFileWhole) {
+  fs_.SetLinksSupported(false);
   const std::vector<std::pair<const char*, std::function<void(FaultFileSystem&)>>> faults = {
       {"create temp", [](FaultFileSystem& f) { f.FailOpen(1, ".new"); }},
       {"write (disk full)", [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort); }},
@@ -65,6 +69,52 @@ TEST_F(ReplaceFileTest, AnyFailureLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadFile("bank.fil"), "old content");
     EXPECT_FALSE(FileExists("bank.fil.new"));
   }
+}
+
+// With hard links the old file gets its backup name as a second name and
+// the new content replaces it in one step: a stop after any call leaves the
+// file under its own name, old or new, and a failed step reports failure
+// with the old content in place.
+TEST_F(ReplaceFileTest, WithLinksTheFileIsNeverMissing) {
+  WriteFile("bank.fil", "old content");
+  ASSERT_TRUE(Replace("new content"));
+  using Arm = void (FaultFileSystem::*)(int, std::string);
+  const std::pair<const char*, Arm> kinds[] = {{"sync", &FaultFileSystem::FailSync},
+                                               {"open", &FaultFileSystem::FailOpen},
+                                               {"rename or link", &FaultFileSystem::FailRename},
+                                               {"delete", &FaultFileSystem::FailDelete}};
+  for (const auto& [what, arm] : kinds) {
+    for (int nth = 1; nth <= 4; ++nth) {
+      SCOPED_TRACE(std::string(what) + " " + std::to_string(nth));
+      fs_.ClearFaults();
+      fs_.FailAllAfterFault(true);
+      // Fresh files: a stop between link and rename leaves the two names
+      // on one file, which writing them again would not undo.
+      std::remove("bank.fil");
+      std::remove("bank.bak");
+      WriteFile("bank.fil", "old content");
+      WriteFile("bank.bak", "older");
+      (fs_.*arm)(nth, "");
+      const bool replaced = Replace("new content");
+      const std::string now = ReadFile("bank.fil");
+      EXPECT_TRUE(now == "old content" || now == "new content") << now;
+      if (replaced) {
+        EXPECT_EQ(ReadFile("bank.bak"), "old content");
+      } else {
+        EXPECT_EQ(now, "old content");
+      }
+      fs_.FailAllAfterFault(false);
+      fs_.ClearFaults();
+      fs_.Delete("bank.fil.new");
+    }
+  }
+  // A link that fails alone falls back to renaming, which still succeeds.
+  fs_.ClearFaults();
+  WriteFile("bank.fil", "old content");
+  fs_.FailRename(1, "bank.bak");
+  ASSERT_TRUE(Replace("new content"));
+  EXPECT_EQ(ReadFile("bank.fil"), "new content");
+  EXPECT_EQ(ReadFile("bank.bak"), "old content");
 }
 
 TEST_F(ReplaceFileTest, ReadyFileTakesThePlace) {

@@ -433,6 +433,7 @@ TEST_F(SortTest, ProgressBoxShownDuringTheSortAndScreenRestored) {
 // A full disk, a failed sync, a failed rename or an unreadable file at any
 // point: the file stays whole under its own name and the status says so.
 TEST_F(SortTest, IoFailureLeavesTheFileWhole) {
+  faults_->SetLinksSupported(false);  // the rename steps are counted as they were
   std::string content;
   for (int i = 0; i < 200; ++i) content += Record(1024, std::to_string(199 - i), i);
   const std::vector<std::pair<const char*, std::function<void()>>> faults = {

@@ -119,4 +119,15 @@ bool FaultFileSystem::Rename(const std::string& from, const std::string& to) {
   return !injectedError_ && base_->Rename(from, to);
 }
 
+bool FaultFileSystem::RenameOver(const std::string& from, const std::string& to) {
+  injectedError_ = ShouldFail(kRename, from, to);
+  return !injectedError_ && base_->RenameOver(from, to);
+}
+
+bool FaultFileSystem::Link(const std::string& from, const std::string& to) {
+  if (!linksSupported_) return false;
+  injectedError_ = ShouldFail(kRename, from, to);
+  return !injectedError_ && base_->Link(from, to);
+}
+
 }  // namespace norva

@@ -39,8 +39,9 @@ class FaultFileSystem : public FileSystem {
   // with LastError 5 and touches nothing (a failed Create leaves an
   // existing file as it was).
   void FailOpen(int nth, std::string nameMatch = "");
-  // Rename calls; the name may match either `from` or `to`. A failed rename
-  // returns false with LastError 5 and moves nothing.
+  // Rename, RenameOver and Link calls, counted together; the name may match
+  // either `from` or `to`. A failed one returns false with LastError 5 and
+  // moves nothing.
   void FailRename(int nth, std::string nameMatch = "");
   // Delete calls; a failed delete returns false with LastError 5.
   void FailDelete(int nth, std::string nameMatch = "");
@@ -48,6 +49,9 @@ class FaultFileSystem : public FileSystem {
   // create, rename and delete fails too, as if the machine had stopped
   // there: what is on disk is what the calls before it left.
   void FailAllAfterFault(bool on) { sticky_ = on; }
+  // Makes Link answer false without trying, as on a file system that has
+  // no hard links (the calls are not counted).
+  void SetLinksSupported(bool on) { linksSupported_ = on; }
   // Disarms every fault and forgets that one fired.
   void ClearFaults();
 
@@ -64,6 +68,8 @@ class FaultFileSystem : public FileSystem {
   OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override;
   bool Delete(const std::string& name) override;
   bool Rename(const std::string& from, const std::string& to) override;
+  bool RenameOver(const std::string& from, const std::string& to) override;
+  bool Link(const std::string& from, const std::string& to) override;
   bool Exists(const std::string& name) override { return base_->Exists(name); }
   int LastError() const override { return injectedError_ ? 5 : base_->LastError(); }
 
@@ -74,6 +80,7 @@ class FaultFileSystem : public FileSystem {
   WriteFault WriteFaultKind() const { return writeHow_; }
 
  private:
+  bool linksSupported_ = true;
   struct Fault {
     int nth = 0;  // 0: not armed
     int seen = 0;

@@ -51,6 +51,19 @@ class FileSystem {
   // Renames a file, replacing nothing: false when `to` exists or `from`
   // does not (callers delete the target first, as DOS demands).
   virtual bool Rename(const std::string& from, const std::string& to) = 0;
+  // Gives the existing file `from` the second name `to` (a hard link), so
+  // that both names show the same content; false when `to` exists, `from`
+  // does not, or the file system cannot do it.
+  virtual bool Link(const std::string& from, const std::string& to) {
+    (void)from, (void)to;
+    return false;
+  }
+  // Renames `from` to `to`, replacing an existing `to` in one step: at no
+  // moment is `to` missing. Without such a step, deletes `to` first.
+  virtual bool RenameOver(const std::string& from, const std::string& to) {
+    Delete(to);
+    return Rename(from, to);
+  }
   virtual bool Exists(const std::string& name) = 0;
   // The error of the last failed call, as a DOS-style code (2 not found,
   // 3 path not found, 5 access denied, 0 when nothing failed); shown by the

@@ -111,6 +111,14 @@ class PosixFileSystem : public FileSystem {
     return Check(::rename(source.c_str(), target.c_str()) == 0);
   }
 
+  bool Link(const std::string& from, const std::string& to) override {
+    return Check(::link(Resolve(from).c_str(), Resolve(to).c_str()) == 0);
+  }
+
+  bool RenameOver(const std::string& from, const std::string& to) override {
+    return Check(::rename(Resolve(from).c_str(), Resolve(to).c_str()) == 0);
+  }
+
   bool Exists(const std::string& name) override {
     struct stat st;
     return ::stat(Resolve(name).c_str(), &st) == 0;
