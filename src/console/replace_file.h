@@ -4,6 +4,10 @@
 // names and bytes that result are those of "delete backup, rename file to
 // backup, write new file"; a crash or a full disk at any point leaves the
 // old or the new content whole under the file's own name or its backup.
+// Where the file system has hard links, the old file gets the backup name
+// as a second name and the new content then replaces it in one rename, so
+// the file is never missing under its own name; elsewhere the old file is
+// renamed to the backup name first.
 #pragma once
 
 #include <cstdint>
