@@ -6,6 +6,7 @@
 #include "checkbook/balance.h"
 #include "checkbook/change_entries.h"
 #include "checkbook/entry.h"
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/sort.h"
 #include "shell/help_viewer.h"
@@ -119,8 +120,12 @@ void RunCheckbookMenu(Norva& n) {
   // zeros the table then holds over it would lose every bank's numbers.
   const bool keepTableFile =
       LoadCheckNumberTable(fs, s.table) == OpenResult::kFailed && fs.Exists(kCheckNumberFileName);
+  // The last dates and check numbers reach cknr.fil here; when they cannot,
+  // the user is told before the main menu covers the message.
   auto saveTable = [&] {
-    if (!keepTableFile) SaveCheckNumberTable(fs, s.table);
+    if (!keepTableFile && SaveCheckNumberTable(fs, s.table)) return;
+    ShowError(n, "Write Error CKNR.FIL");
+    if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
   };
   for (;;) {
     DrawMenuScreen(n, s);

@@ -273,9 +273,20 @@ TEST_F(CheckbookMenuTest, FailedAppendIsToldOnTheNextScreen) {
 
 TEST_F(CheckbookMenuTest, UnreadableCheckNumberFileIsNotOverwritten) {
   WriteFile("cknr.fil", Table("031590", "00100"));
-  ASSERT_TRUE(RunOn("<Esc>", Faults(), [](FaultFileSystem& f) { f.FailOpen(1, "cknr"); }));
+  ASSERT_TRUE(RunOn("<Esc><F1>", Faults(), [](FaultFileSystem& f) { f.FailOpen(1, "cknr"); }));
   EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", "00100"));
   EXPECT_FALSE(FileExists("cknr.bkp"));
+  EXPECT_EQ(Message(), "Write Error CKNR.FIL          ");
+}
+
+TEST_F(CheckbookMenuTest, FailedTableSaveIsToldOnLeaving) {
+  WriteFile("cknr.fil", Table("031590", "00100"));
+  // The new cknr.fil cannot be written: the old one stays and the user is
+  // told, with a key to read it.
+  ASSERT_FALSE(RunOn("<Esc>", Faults(), [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort, "cknr"); }));
+  EXPECT_EQ(Message(), "Write Error CKNR.FIL          ");
+  EXPECT_EQ(host_->Beeps(), 1);
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", "00100"));
 }
 
 TEST_F(CheckbookMenuTest, FailedReopenAfterSortStillSavesTheTable) {
