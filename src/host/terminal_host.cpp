@@ -2,6 +2,8 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <term.h>  // tputs
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,6 +74,14 @@ bool ChooseLocale() {
   return false;
 }
 
+// Whether the terminal's entry has the string capability `name`.
+bool HasCapability(const char* name) {
+  const char* value = tigetstr(name);
+  return value && value != reinterpret_cast<const char*>(-1) && *value;
+}
+
+constexpr int kEscapeDelayMs = 25;
+
 constexpr char kTooSmall1[] = "NORVA needs a terminal of at least 80 x 25.";
 constexpr char kTooSmall2[] = "Please make this one larger.";
 
@@ -82,22 +92,62 @@ TerminalHost::TerminalHost() : files_(NewPosixFileSystem()), spool_(*files_) {
     error_ = "NORVA must run in a terminal.";
     return;
   }
-  utf8_ = ChooseLocale();
-  if (!newterm(nullptr, stdout, stdin)) {
-    const char* term = std::getenv("TERM");
-    error_ = std::string("Cannot use the terminal type \"") + (term ? term : "") + "\".";
+  const char* term = std::getenv("TERM");
+  if (!term || !*term) {
+    error_ = "TERM is not set, so the terminal type is unknown.";
     return;
   }
+  utf8_ = ChooseLocale();
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen) {
+    error_ = std::string("Cannot use the terminal type \"") + term + "\".";
+    return;
+  }
+  // A terminal that cannot place the cursor (TERM=dumb, an editor's shell
+  // buffer) would get the screen as one long garbled line.
+  if (!HasCapability("cup")) {
+    endwin();
+    delscreen(screen);
+    error_ = std::string("The terminal type \"") + term + "\" cannot place the cursor.";
+    return;
+  }
+  alternateScreen_ = HasCapability("rmcup");
   started_ = true;
   gCursesActive = 1;
   cbreak();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // Turning the keypad on would also put the numeric keypad into its
+  // application mode on most terminals (ESC = in smkx), where its digits
+  // arrive as ESC O q and the like, which read as End or as nothing. It is
+  // kept numeric, so that amounts can be typed there and Num Lock decides
+  // between digits and cursor keys as on the PC: curses sends smkx from its
+  // own copy of the terminal's entry when it first reads a key (and again
+  // after a suspend), so that copy loses its ESC = here, in place.
+  if (HasCapability("smkx")) {
+    char* xmit = tigetstr("smkx");
+    for (char* at; (at = std::strstr(xmit, "\033=")) != nullptr;) {
+      std::memmove(at, at + 2, std::strlen(at + 2) + 1);
+    }
+  }
   keypad(stdscr, TRUE);
+  // Ctrl-S would otherwise stop the terminal's output (Ctrl-Q resumes it),
+  // which looks like a hung program; let it reach NORVA as the key it is.
+  struct termios modes;
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
+  for (const terminal::KeySequence& k : terminal::CommonKeySequences()) {
+    // 0: nothing bound to it yet; a sequence that clashes with a prefix of
+    // a known key (-1) is left alone.
+    if (key_defined(k.sequence) == 0) define_key(k.sequence, k.code);
+  }
   // Escape must answer at once, not after curses waits to see whether a
   // cursor key sequence follows.
-  set_escdelay(25);
+  set_escdelay(kEscapeDelayMs);
 
   if (has_colors() && start_color() == OK) {
     terminal::Palette palette = terminal::Palette::k8;
@@ -163,6 +213,12 @@ void TerminalHost::DrawCell(int row, int col, const Cell& cell) {
     if (s.bold) attrs |= A_BOLD;
     if (s.underline) attrs |= A_UNDERLINE;
     if (s.hidden) ch = ' ';
+  }
+  if (!utf8_) {
+    if (char letter = terminal::LineDrawingLetter(ch)) {
+      mvaddch(row, col, NCURSES_ACS(letter) | attrs | COLOR_PAIR(pair));
+      return;
+    }
   }
   wchar_t text[2] = {L' ', 0};
   char32_t cp = Cp437ToUnicode(ch);
@@ -237,6 +293,10 @@ uint8_t TerminalHost::ReadKey() {
     }
     if (TooSmall()) continue;  // keys the user cannot see the answer to
     terminal::KeyBytes k = terminal::TranslateKey(got == KEY_CODE_YES, static_cast<uint32_t>(code));
+    if (got != KEY_CODE_YES && code == key::kEscape && !EscapeStandsAlone()) {
+      beep();  // a key NORVA does not know, as DOS refused an unknown extended key
+      continue;
+    }
     if (k.kind == terminal::KeyBytes::Kind::kReject) {
       beep();
       continue;
@@ -244,6 +304,33 @@ uint8_t TerminalHost::ReadKey() {
     if (k.kind == terminal::KeyBytes::Kind::kIgnore) continue;
     if (k.count == 2) pendingByte_ = k.bytes[1];
     return k.bytes[0];
+  }
+}
+
+bool TerminalHost::EscapeStandsAlone() {
+  terminal::EscapeSequenceTail tail;
+  for (bool first = true;; first = false) {
+    // What came together with the Escape already sits in curses' buffer;
+    // the rest of a sequence split up on its way gets the Escape delay.
+    wtimeout(stdscr, first ? 0 : kEscapeDelayMs);
+    wint_t c = 0;
+    int got = wget_wch(stdscr, &c);
+    wtimeout(stdscr, -1);
+    if (got == ERR) return first;
+    if (got == KEY_CODE_YES) {
+      // A key of its own (or a resize): it stays for the next read.
+      ungetch(static_cast<int>(c));
+      return first;
+    }
+    switch (tail.Feed(static_cast<uint32_t>(c))) {
+      case terminal::EscapeSequenceTail::Step::kNotSequence:
+        unget_wch(static_cast<wchar_t>(c));
+        return true;
+      case terminal::EscapeSequenceTail::Step::kMore:
+        break;
+      case terminal::EscapeSequenceTail::Step::kEnd:
+        return false;
+    }
   }
 }
 
@@ -272,7 +359,14 @@ std::unique_ptr<uint8_t[]> TerminalHost::AllocateBlock(size_t bytes) {
 }
 
 void TerminalHost::Finish() {
+  bool clearFirst = started_ && !alternateScreen_;
   Restore();
+  // Without an alternate screen the last screen stays where it was and the
+  // farewell would land below it, on the bottom row: start from a clean one.
+  if (clearFirst && HasCapability("clear")) {
+    // Through stdio, so that it reaches the terminal before the farewell.
+    tputs(tigetstr("clear"), 1, [](int ch) { return std::putchar(ch); });
+  }
   spool_.Flush();
   std::string rows[kScreenRows];
   int first = -1;

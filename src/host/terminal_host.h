@@ -9,9 +9,16 @@
 // smaller than 80 x 25 shows a note instead of the screen, and keys are
 // dropped, until it is made large enough.
 //
+// Keys: the common escape sequences of xterm, the vt220 family, the Linux
+// console and rxvt are known whatever the terminfo entry lists; a sequence
+// still unknown beeps and is dropped, never read as Escape and letters. The
+// numeric keypad is left in numeric mode, and Ctrl-S reaches the program
+// (it does not stop the terminal's output).
+//
 // The terminal is put back as it was when the host is destroyed or Finish
 // is called, on Ctrl-C (the program then ends) and on a fatal signal (which
-// then takes its usual course).
+// then takes its usual course). A terminal that cannot place the cursor
+// (TERM=dumb) is refused.
 #pragma once
 
 #include <array>
@@ -49,8 +56,9 @@ class TerminalHost : public Host {
 
   // Ends curses mode and writes the screen's text (its rows from the first
   // to the last that is not blank, trailing spaces dropped) to stdout, so
-  // that the farewell stays in the terminal after the program ends. Writes
-  // out the printer spool. Nothing else may be called afterwards.
+  // that the farewell stays in the terminal after the program ends (on a
+  // terminal without an alternate screen, on a cleared one). Writes out the
+  // printer spool. Nothing else may be called afterwards.
   void Finish();
 
  private:
@@ -59,16 +67,21 @@ class TerminalHost : public Host {
   void ShowTooSmall();
   bool TooSmall() const;
   void Restore();
+  // Called when curses delivered an Escape it could not match to a key:
+  // true when the Escape stands alone; false when it began an escape
+  // sequence, which has now been read and dropped.
+  bool EscapeStandsAlone();
 
   std::unique_ptr<FileSystem> files_;
   SpoolPrinter spool_;
   bool started_ = false;
   bool utf8_ = false;
-  int colourMode_ = 0;  // 0 none, 8 or 16
+  bool alternateScreen_ = false;  // the terminal puts the shell's screen back
+  int colourMode_ = 0;            // 0 none, 8 or 16
   std::array<Cell, kScreenCells> shown_{};
   bool shownValid_ = false;
   bool spoolFailed_ = false;  // a write-out before a key wait failed
-  int pendingByte_ = -1;  // the scan code of an extended key half delivered
+  int pendingByte_ = -1;      // the scan code of an extended key half delivered
   std::string error_;
 };
 

@@ -48,6 +48,60 @@ constexpr CodeScan kExtendedKeys[] = {
     {KEY_F(12), 0x86},
 };
 
+constexpr KeySequence kCommonSequences[] = {
+    // Cursor keys in both the normal and the application form.
+    {"\033[A", KEY_UP},
+    {"\033[B", KEY_DOWN},
+    {"\033[C", KEY_RIGHT},
+    {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},
+    {"\033OB", KEY_DOWN},
+    {"\033OC", KEY_RIGHT},
+    {"\033OD", KEY_LEFT},
+    // Home and End as xterm, the vt220 family (tmux, screen, the Linux
+    // console, PuTTY) and rxvt send them.
+    {"\033[H", KEY_HOME},
+    {"\033OH", KEY_HOME},
+    {"\033[1~", KEY_HOME},
+    {"\033[7~", KEY_HOME},
+    {"\033[F", KEY_END},
+    {"\033OF", KEY_END},
+    {"\033[4~", KEY_END},
+    {"\033[8~", KEY_END},
+    {"\033[2~", KEY_IC},
+    {"\033[3~", KEY_DC},
+    {"\033[5~", KEY_PPAGE},
+    {"\033[6~", KEY_NPAGE},
+    // F1-F4 in xterm's SS3 form, the vt220 form and the Linux console's
+    // (which has F5 too); F5-F12 as nearly every terminal sends them.
+    {"\033OP", KEY_F(1)},
+    {"\033OQ", KEY_F(2)},
+    {"\033OR", KEY_F(3)},
+    {"\033OS", KEY_F(4)},
+    {"\033[11~", KEY_F(1)},
+    {"\033[12~", KEY_F(2)},
+    {"\033[13~", KEY_F(3)},
+    {"\033[14~", KEY_F(4)},
+    {"\033[[A", KEY_F(1)},
+    {"\033[[B", KEY_F(2)},
+    {"\033[[C", KEY_F(3)},
+    {"\033[[D", KEY_F(4)},
+    {"\033[[E", KEY_F(5)},
+    {"\033[15~", KEY_F(5)},
+    {"\033[17~", KEY_F(6)},
+    {"\033[18~", KEY_F(7)},
+    {"\033[19~", KEY_F(8)},
+    {"\033[20~", KEY_F(9)},
+    {"\033[21~", KEY_F(10)},
+    {"\033[23~", KEY_F(11)},
+    {"\033[24~", KEY_F(12)},
+    {"\033[Z", KEY_BTAB},
+    {"\033OM", KEY_ENTER},
+};
+
+// Longer than any key a terminal sends: the rest is not a key sequence.
+constexpr int kLongestSequence = 32;
+
 // Brightness of the sixteen PC colours (0-255), for choosing reverse video
 // on a terminal without colour.
 constexpr int kLuminance[16] = {0,  19,  100, 119, 51,  70,  101, 170,
@@ -75,6 +129,41 @@ KeyBytes TranslateKey(bool isKeyCode, uint32_t code) {
   if (code < 0x20) return Plain(static_cast<uint8_t>(code));
   if (std::optional<uint8_t> ch = UnicodeToCp437(static_cast<char32_t>(code))) return Plain(*ch);
   return Reject();
+}
+
+std::span<const KeySequence> CommonKeySequences() { return kCommonSequences; }
+
+EscapeSequenceTail::Step EscapeSequenceTail::Feed(uint32_t c) {
+  if (++length_ > kLongestSequence) return Step::kEnd;
+  switch (state_) {
+    case State::kStart:
+      if (c == '[') {
+        state_ = State::kCsi;
+        return Step::kMore;
+      }
+      if (c == 'O') {
+        state_ = State::kSs3;
+        return Step::kMore;
+      }
+      return Step::kNotSequence;
+    case State::kCsi:
+      if (c == '[') {
+        state_ = State::kLinuxKey;
+        return Step::kMore;
+      }
+      state_ = State::kCsiParams;
+      [[fallthrough]];
+    case State::kCsiParams:
+      // Parameter and intermediate bytes go on; a final byte (or anything
+      // that cannot be part of a sequence) ends it.
+      return c >= 0x20 && c <= 0x3F ? Step::kMore : Step::kEnd;
+    case State::kLinuxKey:
+      return Step::kEnd;
+    case State::kSs3:
+      // ESC O 5 P and the like carry a modifier before the final byte.
+      return c >= 0x30 && c <= 0x3F ? Step::kMore : Step::kEnd;
+  }
+  return Step::kEnd;
 }
 
 int AnsiColour(int pcColour) {
@@ -163,6 +252,28 @@ char AsciiFallback(uint8_t ch) {
   }
   if (ch >= 0xB4 && ch <= 0xDA) return '+';
   return '?';
+}
+
+char LineDrawingLetter(uint8_t ch) {
+  struct Group {
+    char letter;
+    uint8_t chars[4];  // single, double, and the two mixed forms
+  };
+  static constexpr Group kGroups[] = {
+      {'q', {0xC4, 0xCD, 0xC4, 0xCD}}, {'x', {0xB3, 0xBA, 0xB3, 0xBA}},
+      {'l', {0xDA, 0xC9, 0xD5, 0xD6}}, {'k', {0xBF, 0xBB, 0xB8, 0xB7}},
+      {'m', {0xC0, 0xC8, 0xD4, 0xD3}}, {'j', {0xD9, 0xBC, 0xBE, 0xBD}},
+      {'t', {0xC3, 0xCC, 0xC6, 0xC7}}, {'u', {0xB4, 0xB9, 0xB5, 0xB6}},
+      {'v', {0xC1, 0xCA, 0xCF, 0xD0}}, {'w', {0xC2, 0xCB, 0xD1, 0xD2}},
+      {'n', {0xC5, 0xCE, 0xD7, 0xD8}}, {'a', {0xB0, 0xB1, 0xB2, 0xB2}},
+      {'0', {0xDB, 0xDB, 0xDB, 0xDB}},
+  };
+  for (const Group& g : kGroups) {
+    for (uint8_t c : g.chars) {
+      if (c == ch) return g.letter;
+    }
+  }
+  return 0;
 }
 
 }  // namespace norva::terminal

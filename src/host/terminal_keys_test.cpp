@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "host/host.h"
 
@@ -47,6 +48,84 @@ TEST(TranslateKeyTest, CursesKeysBecomeDosKeyBytes) {
   for (const Case& c : cases) {
     EXPECT_EQ(Delivered(TranslateKey(c.isKeyCode, c.code)), c.want) << c.isKeyCode << " " << c.code;
   }
+}
+
+// The sequences that reached NORVA as an Escape and letters before they were
+// bound: tmux's Home under TERM=xterm, the Linux console's F1, F9 and F10 in
+// the vt220 form under TERM=vt100, PuTTY's F1.
+TEST(CommonKeySequencesTest, KeysTerminalsSendBecomeTheirDosKeys) {
+  struct Case {
+    std::string sequence;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"\033[1~", Ext(0x47)},  {"\033[7~", Ext(0x47)},  {"\033OH", Ext(0x47)},
+      {"\033[4~", Ext(0x4F)},  {"\033[F", Ext(0x4F)},   {"\033[[A", Ext(0x3B)},
+      {"\033[11~", Ext(0x3B)}, {"\033OP", Ext(0x3B)},   {"\033[[E", Ext(0x3F)},
+      {"\033[20~", Ext(0x43)}, {"\033[21~", Ext(0x44)}, {"\033[A", Ext(0x48)},
+      {"\033OB", Ext(0x50)},   {"\033[5~", Ext(0x49)},  {"\033[6~", Ext(0x51)},
+      {"\033OM", "\x0D"},
+  };
+  std::set<std::string> seen;
+  for (const KeySequence& k : CommonKeySequences()) {
+    std::string sequence = k.sequence;
+    EXPECT_EQ(sequence[0], '\033');
+    EXPECT_TRUE(seen.insert(sequence).second) << "bound twice: " << sequence.substr(1);
+    EXPECT_EQ(TranslateKey(true, static_cast<uint32_t>(k.code)).kind, KeyBytes::Kind::kKey)
+        << sequence.substr(1);
+  }
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const KeySequence& k : CommonKeySequences()) {
+      if (c.sequence != k.sequence) continue;
+      found = true;
+      EXPECT_EQ(Delivered(TranslateKey(true, static_cast<uint32_t>(k.code))), c.want)
+          << c.sequence.substr(1);
+    }
+    EXPECT_TRUE(found) << "not bound: " << c.sequence.substr(1);
+  }
+}
+
+// Feeds what followed an unmatched Escape; returns how many characters the
+// sequence took and how it ended ("key" when the Escape stood alone).
+std::pair<size_t, std::string> Tail(const std::u32string& after) {
+  EscapeSequenceTail tail;
+  for (size_t i = 0; i < after.size(); ++i) {
+    switch (tail.Feed(after[i])) {
+      case EscapeSequenceTail::Step::kNotSequence:
+        return {i, "key"};
+      case EscapeSequenceTail::Step::kMore:
+        break;
+      case EscapeSequenceTail::Step::kEnd:
+        return {i + 1, "end"};
+    }
+  }
+  return {after.size(), "more"};
+}
+
+TEST(EscapeSequenceTailTest, SwallowsWholeSequencesAndNothingBehindThem) {
+  struct Case {
+    std::u32string after;
+    size_t taken;
+    std::string how;
+  };
+  const Case cases[] = {
+      {U"[99~x", 4, "end"},                        // an unknown vt220 key, then the next key
+      {U"[1;5Hx", 5, "end"},                       // Ctrl-Home with a modifier
+      {U"[[Fx", 3, "end"},                         // the Linux console's form
+      {U"OPx", 2, "end"},    {U"O5Px", 3, "end"},  // SS3, with a modifier
+      {U"[", 1, "more"},                           // cut off: the host waits for the rest
+      {U"[1\x1b", 3, "end"},                       // broken off by a control character
+      {U"x", 0, "key"},                            // Alt-x or Escape then x: the Escape is a key
+      {U"\x1b", 0, "key"},   {U"\u00e9", 0, "key"},
+  };
+  for (const Case& c : cases) {
+    std::pair<size_t, std::string> got = Tail(c.after);
+    EXPECT_EQ(got.first, c.taken) << c.how;
+    EXPECT_EQ(got.second, c.how) << c.taken;
+  }
+  // Parameters without end do not hold the keyboard for ever.
+  EXPECT_EQ(Tail(U"[" + std::u32string(100, U'1')).second, "end");
 }
 
 TEST(ColourTest, PcColourOrderIsNotAnsiOrder) {
@@ -118,6 +197,15 @@ TEST(AsciiFallbackTest, LinesAndCornersStayReadable) {
   EXPECT_EQ(AsciiFallback('A'), 'A');
   EXPECT_EQ(AsciiFallback(0x00), ' ');
   EXPECT_EQ(AsciiFallback(0x82), '?');
+}
+
+TEST(LineDrawingLetterTest, FramesKeepTheirShapeWithoutUnicode) {
+  const std::pair<uint8_t, char> cases[] = {
+      {0xC9, 'l'}, {0xBB, 'k'}, {0xC8, 'm'}, {0xBC, 'j'}, {0xCD, 'q'}, {0xBA, 'x'}, {0xDA, 'l'},
+      {0xC4, 'q'}, {0xB3, 'x'}, {0xC5, 'n'}, {0xCC, 't'}, {0xB9, 'u'}, {0xCB, 'w'}, {0xCA, 'v'},
+      {0xB1, 'a'}, {0xDB, '0'}, {'A', 0},    {0x82, 0},   {0x00, 0},   {0xFF, 0},
+  };
+  for (const auto& [ch, letter] : cases) EXPECT_EQ(LineDrawingLetter(ch), letter) << int(ch);
 }
 
 }  // namespace
