@@ -44,12 +44,7 @@ class BalanceTest : public ::testing::Test {
     host_ = std::make_unique<ScriptHost>("B" + keys);
     n_ = std::make_unique<Norva>(*host_);
     std::memcpy(n_->currentBankName, "First Savings                 ", 30);
-    try {
-      RunCheckbookMenu(*n_);
-      return true;
-    } catch (const ScriptEnded&) {
-      return false;
-    }
+    return testing::RunsToEnd([&] { RunCheckbookMenu(*n_); });
   }
   std::string Id() const { return host_->Text(1, 75, 5); }
   std::string StatementShown() const { return host_->Text(16, 46, 11); }

@@ -48,12 +48,7 @@ class CheckbookMenuTest : public ::testing::Test {
     host_ = std::make_unique<ScriptHost>(keys, std::move(faults));
     n_ = std::make_unique<Norva>(*host_);
     std::memcpy(n_->currentBankName, "First Savings                 ", 30);
-    try {
-      RunCheckbookMenu(*n_);
-      return true;
-    } catch (const ScriptEnded&) {
-      return false;
-    }
+    return testing::RunsToEnd([&] { RunCheckbookMenu(*n_); });
   }
   std::string Message() const { return host_->Text(23, 3, 30); }
 

@@ -1,5 +1,7 @@
 #include "host/test_support.h"
 
+#include "host/script_host.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -39,5 +41,14 @@ void WriteFile(const std::string& name, const std::string& bytes) {
 }
 
 bool FileExists(const std::string& name) { return std::filesystem::exists(name); }
+
+bool RunsToEnd(const std::function<void()>& run) {
+  try {
+    run();
+    return true;
+  } catch (const ScriptEnded&) {
+    return false;
+  }
+}
 
 }  // namespace norva::testing

@@ -2,6 +2,7 @@
 // helpers read and write whole files there.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace norva::testing {
@@ -26,5 +27,9 @@ class ScopedTempDir {
 std::string ReadFile(const std::string& name, bool* exists = nullptr);
 void WriteFile(const std::string& name, const std::string& bytes);
 bool FileExists(const std::string& name);
+
+// Runs `run` (a screen or the whole program on a ScriptHost); true when it
+// came back by itself, false when its key script ran out first.
+bool RunsToEnd(const std::function<void()>& run);
 
 }  // namespace norva::testing

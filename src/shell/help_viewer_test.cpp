@@ -78,12 +78,7 @@ class HelpViewerTest : public ::testing::Test {
   // Returns true when ShowHelp returned by itself.
   bool Run(uint16_t topic, std::string_view keys) {
     host.AddKeys(keys);
-    try {
-      ShowHelp(n, topic);
-      return true;
-    } catch (const ScriptEnded&) {
-      return false;
-    }
+    return testing::RunsToEnd([&] { ShowHelp(n, topic); });
   }
 
   std::string Prompts() { return host.Row(24); }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "checkbook/files.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "shell/menu_driver.h"
@@ -97,12 +98,6 @@ void ShowBanner(Norva& n) {
   // Any key begins, an extended one too: its scan code is taken here, or
   // the menu would read it as a letter (Up as H, Down as P).
   if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
-}
-
-void ShowOpenError(Norva& n) {
-  ClearScreen(n);
-  PutText(n, "Open Error TRANS.FIL", 5, 10, 20);
-  ReadKeyNoEcho(n);
 }
 
 // Step 5 of start-up: the first bank's name, or a new bank.fil.

@@ -22,12 +22,7 @@ class MainMenuTest : public ::testing::Test {
   // Runs the whole program on `keys`; returns true when it ended by itself.
   bool RunProgram(const char* keys) {
     host_ = std::make_unique<ScriptHost>(keys);
-    try {
-      RunNorva(*host_);
-      return true;
-    } catch (const ScriptEnded&) {
-      return false;
-    }
+    return testing::RunsToEnd([&] { RunNorva(*host_); });
   }
 
   testing::ScopedTempDir dir_;
