@@ -106,12 +106,12 @@ bool LoadFirstBank(Norva& n) {
   std::unique_ptr<File> f;
   std::memset(n.currentBankName, ' ', sizeof n.currentBankName);
   n.currentBank = '1';
-  switch (fs.Open("bank.fil", &f)) {
+  switch (fs.Open(kBankFileName, &f)) {
     case OpenResult::kOk:
       ReadInto(*f, n.currentBankName, sizeof n.currentBankName);
       return true;
     case OpenResult::kNotFound:
-      if (fs.Create("bank.fil", &f) == OpenResult::kOk) f->Write(kDefaultBankName, 30);
+      if (fs.Create(kBankFileName, &f) == OpenResult::kOk) f->Write(kDefaultBankName, 30);
       std::memcpy(n.currentBankName, kDefaultBankName, 30);
       n.firstRunNote = true;
       return true;
@@ -125,15 +125,15 @@ bool LoadFirstBank(Norva& n) {
 bool EnsureCategoryFile(Norva& n) {
   FileSystem& fs = n.host.Files();
   std::unique_ptr<File> f;
-  switch (fs.Open("tcode.fil", &f)) {
+  switch (fs.Open(kCategoryFileName, &f)) {
     case OpenResult::kOk:
       return true;
     case OpenResult::kNotFound: {
-      char record[140];
-      std::memset(record, ' ', sizeof record);
-      std::memcpy(record, "01", 2);
-      std::memcpy(record + 2, "Dummy Category Code", 19);
-      if (fs.Create("tcode.fil", &f) == OpenResult::kOk) f->Write(record, sizeof record);
+      CategoryRecord record;
+      std::memset(&record, ' ', sizeof record);
+      std::memcpy(record.code, "01", 2);
+      std::memcpy(record.description, "Dummy Category Code", 19);
+      if (fs.Create(kCategoryFileName, &f) == OpenResult::kOk) f->Write(&record, sizeof record);
       return true;
     }
     case OpenResult::kFailed:
@@ -181,7 +181,7 @@ bool StartUp(Norva& n) {
 bool BackupTransactions(Norva& n) {
   FileSystem& fs = n.host.Files();
   std::unique_ptr<File> source;
-  if (fs.Open("trans.fil", &source) != OpenResult::kOk) return false;
+  if (fs.Open(kTransactionFileName, &source) != OpenResult::kOk) return false;
   std::unique_ptr<uint8_t[]> buffer = n.host.AllocateBlock(kBackupPiece);
   if (!buffer) return false;
 
@@ -204,8 +204,8 @@ bool BackupTransactions(Norva& n) {
   copy.reset();
   source.reset();
   if (ok) {
-    fs.Delete("trans.bkp");
-    ok = fs.Rename(kPartial, "trans.bkp");
+    fs.Delete(kTransactionBackupName);
+    ok = fs.Rename(kPartial, kTransactionBackupName);
   }
   if (!ok) fs.Delete(kPartial);
   return ok;
