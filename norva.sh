@@ -31,4 +31,4 @@ rm -f "$log"
 trap - EXIT
 
 cd "$folder"
-exec "$build/src/shell/norva"
+exec "$build/src/app/norva"

@@ -1,39 +1,38 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header against the layering
-#   host <- console <- shell (menu driver, help viewer) <- checkbook <- main menu
-# or when anything but the terminal host includes ncurses.
+# Fails when a source file includes a header against the layering, or when
+# anything but the terminal host includes curses. One folder is one layer;
+# each may include only itself and the folders listed for it:
+#   host <- console <- ui <- modules (checkbook; reports, recordfiles and
+#   yearend on checkbook; tax) <- app
 set -u
 src=${1:?usage: check_layers.sh SRC_DIR}
 status=0
 
-allowed() {  # allowed include folders for a file
-  local rel=$1 base
-  base=$(basename "$rel")
-  case $rel in
-    host/*) echo "host" ;;
-    console/*) echo "host console" ;;
-    shell/menu_* | shell/help_*) echo "host console shell" ;;
-    shell/*) echo "host console shell checkbook reports recordfiles tax" ;;
-    checkbook/*) echo "host console shell checkbook" ;;
-    reports/* | recordfiles/*) echo "host console shell checkbook $(dirname "$rel")" ;;
-    tax/*) echo "host console shell tax" ;;
-    *) echo "" ;;
-  esac
-}
+declare -A below=(
+  [host]=""
+  [console]="host"
+  [ui]="host console"
+  [checkbook]="host console ui"
+  [reports]="host console ui checkbook"
+  [recordfiles]="host console ui checkbook"
+  [yearend]="host console ui checkbook"
+  [tax]="host console ui"
+  [app]="host console ui checkbook reports recordfiles yearend tax"
+)
 
 while IFS= read -r file; do
   rel=${file#"$src"/}
-  ok=$(allowed "$rel")
+  layer=${rel%%/*}
+  if [[ -z ${below[$layer]+set} ]]; then
+    echo "$rel is in folder $layer, which is no known layer"
+    status=1
+    continue
+  fi
+  ok="$layer ${below[$layer]}"
   while IFS= read -r inc; do
     folder=${inc%%/*}
     if [[ " $ok " != *" $folder "* ]]; then
       echo "$rel includes $inc against the layering"
-      status=1
-    fi
-    # Within shell, only the main menu side may use the modules.
-    if [[ $rel == shell/menu_* || $rel == shell/help_* ]] && [[ $inc == shell/* ]] &&
-       [[ $inc != shell/menu_* && $inc != shell/help_* ]]; then
-      echo "$rel includes $inc, which sits above it"
       status=1
     fi
   done < <(grep -hoE '^#include "[a-z_]+/[a-z_0-9.]+"' "$file" | sed -E 's/#include "(.*)"/\1/')

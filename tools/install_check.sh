@@ -39,7 +39,7 @@ mkdir "$dir/empty" "$dir/empty2"
 grep -qF "HELP SCREEN" "$dir/out.txt" || fail "no help screen from the installed program"
 grep -qF "INSTALLED HELP COPY" "$dir/out.txt" || fail "the installed help files were not used"
 
-(cd "$dir/empty2" && "$build/src/shell/norva-script" ../keys.txt --date 010190 >../out.txt) ||
+(cd "$dir/empty2" && "$build/src/app/norva-script" ../keys.txt --date 010190 >../out.txt) ||
   fail "norva-script of the build tree failed"
 grep -qF "NORVA MAIN MENU" "$dir/out.txt" || fail "the build tree's help page was not shown"
 grep -qF "Help Message Not Found" "$dir/out.txt" && fail "the build tree's help files were not found"

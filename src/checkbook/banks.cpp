@@ -8,8 +8,8 @@
 #include "console/field_entry.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "shell/help_viewer.h"
-#include "shell/menu_driver.h"
+#include "ui/help_viewer.h"
+#include "ui/menu_driver.h"
 
 namespace norva {
 namespace {
@@ -62,10 +62,7 @@ constexpr std::string_view kChangePrompt = "Enter Changes -->";
 constexpr int kNamePromptCol = 21;
 constexpr int kNamePromptBlank = 17;
 
-BankTable& TableOf(Norva& n) {
-  if (!n.bankTable) n.bankTable = std::make_shared<BankTable>();
-  return *static_cast<BankTable*>(n.bankTable.get());
-}
+BankTable& TableOf(Norva& n) { return n.tables.Get<BankTable>(); }
 
 int BankIndex(char digit) { return digit - '0'; }
 

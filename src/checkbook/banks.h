@@ -3,7 +3,7 @@
 // deleted; a new bank takes the slot after the last present one (2 to 9).
 //
 // The BankTable (checkbook/files.h) lives for the whole run in
-// Norva::bankTable once this menu has loaded it; while its "current" flag is
+// the run tables once this menu has loaded it; while its "current" flag is
 // set it is shown from memory and bank.fil is not read again.
 #pragma once
 

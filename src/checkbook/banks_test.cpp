@@ -1,4 +1,5 @@
 #include "checkbook/banks.h"
+#include "checkbook/files.h"
 
 #include <gtest/gtest.h>
 
@@ -199,7 +200,7 @@ TEST_F(BankMenuTest, ABankAddedToAShortFileStaysPresent) {
   EXPECT_TRUE(Run("ASavings<Enter>E"));
   std::string expected = std::string(32, '\0') + Name("Savings");
   EXPECT_EQ(ReadFile("bank.fil"), expected);
-  n.bankTable.reset();
+  n.tables.Release<BankTable>();
   EXPECT_FALSE(Run(""));
   EXPECT_EQ(host.Text(16, 41, 32), "2 " + Name("Savings"));
 }

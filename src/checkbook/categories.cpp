@@ -11,8 +11,8 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/sort.h"
-#include "shell/help_viewer.h"
-#include "shell/menu_driver.h"
+#include "ui/help_viewer.h"
+#include "ui/menu_driver.h"
 
 namespace norva {
 namespace {
@@ -60,8 +60,8 @@ struct CategoryWindow {
 
 // The table kept for the run, or nullptr when none is loaded.
 const CategoryWindow* LoadedWindow(Norva& n) {
-  auto window = std::static_pointer_cast<CategoryWindow>(n.categoryWindow);
-  return window && window->loaded ? window.get() : nullptr;
+  const CategoryWindow* window = n.tables.Find<CategoryWindow>();
+  return window && window->loaded ? window : nullptr;
 }
 
 // One key for a pause; the scan code of an extended key is taken too, so it
@@ -384,7 +384,7 @@ void ShowCategoryWindow(Norva& n, CategoryWindowCall call) {
     auto window = std::make_shared<CategoryWindow>();
     load = LoadWindow(n, *window);
     // Only a loaded table is kept: a failed load leaves nothing behind.
-    if (load == LoadResult::kLoaded) n.categoryWindow = std::move(window);
+    if (load == LoadResult::kLoaded) n.tables.Put(std::move(window));
   }
   switch (load) {
     case LoadResult::kLoaded:
@@ -405,6 +405,8 @@ void ShowCategoryWindow(Norva& n, CategoryWindowCall call) {
   }
 }
 
-void ReleaseCategoryWindow(Norva& n) { n.categoryWindow.reset(); }
+void ReleaseCategoryWindow(Norva& n) { n.tables.Release<CategoryWindow>(); }
+
+bool CategoryWindowKept(Norva& n) { return LoadedWindow(n) != nullptr; }
 
 }  // namespace norva

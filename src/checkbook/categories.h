@@ -4,7 +4,7 @@
 //
 // The display window keeps its table (code and description of up to 201
 // live categories, one 6448-byte block from Host::AllocateBlock) in
-// Norva::categoryWindow between uses, so that F1 opens it without reading
+// the run tables between uses, so that F1 opens it without reading
 // tcode.fil again. Add, Change, Delete and Sort give the block back, so the
 // next display reads the file afresh.
 #pragma once
@@ -51,5 +51,7 @@ void ShowCategoryWindow(Norva& n, CategoryWindowCall call = CategoryWindowCall::
 // Gives the display table back; the next window reads tcode.fil again. Used
 // by the maintenance actions and by End. Safe when nothing is loaded.
 void ReleaseCategoryWindow(Norva& n);
+// True while a loaded display table is kept for the run.
+bool CategoryWindowKept(Norva& n);
 
 }  // namespace norva

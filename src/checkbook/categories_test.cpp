@@ -342,14 +342,14 @@ TEST_F(CategoriesTest, WindowWithoutMemorySaysSoAndChangesNothing) {
   EXPECT_EQ(Message(), "Not Enough Storage for Display");
   EXPECT_EQ(host.Beeps(), 1);
   EXPECT_EQ(host.Text(10, 5, 12), "Category -->");
-  EXPECT_FALSE(n.categoryWindow);
+  EXPECT_FALSE(CategoryWindowKept(n));
 
   host.Video() = before;
   host.AddKeys("<Enter>");
   ShowCategoryWindow(n);
   EXPECT_EQ(host.Video().cells, before.cells);
   EXPECT_EQ(host.Video().cursorCol, 20);
-  EXPECT_FALSE(n.categoryWindow);
+  EXPECT_FALSE(CategoryWindowKept(n));
   EXPECT_EQ(ReadFile("tcode.fil"), kDummy);
 
   // Memory again: the next call loads and shows the table.

@@ -9,8 +9,8 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/sort.h"
-#include "shell/help_viewer.h"
-#include "shell/menu_driver.h"
+#include "ui/help_viewer.h"
+#include "ui/menu_driver.h"
 
 namespace norva {
 namespace {

@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "host/host.h"
 
@@ -40,6 +43,41 @@ struct PrintLineBuffer {
 };
 static_assert(sizeof(PrintLineBuffer) == 82);
 
+// Run-long tables, one per type: a module keeps its state here under its
+// own type, so that this layer needs to know none of them. Get creates the
+// table (value-initialised) on first use; Find answers nullptr until then;
+// Release drops one, Clear all. A table's address stays the same until it
+// is released.
+class RunTables {
+ public:
+  template <class T>
+  T& Get() {
+    std::shared_ptr<void>& slot = slots_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+  template <class T>
+  T* Find() {
+    auto it = slots_.find(std::type_index(typeid(T)));
+    return it == slots_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+  // Keeps `table` as the table of type T, replacing any earlier one.
+  template <class T>
+  T& Put(std::shared_ptr<T> table) {
+    T& kept = *table;
+    slots_[std::type_index(typeid(T))] = std::move(table);
+    return kept;
+  }
+  template <class T>
+  void Release() {
+    slots_.erase(std::type_index(typeid(T)));
+  }
+  void Clear() { slots_.clear(); }
+
+ private:
+  std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
+};
+
 struct Norva {
   explicit Norva(Host& h) : host(h) {}
   Norva(const Norva&) = delete;
@@ -62,14 +100,9 @@ struct Norva {
   // Set when bank.fil had to be made at start-up; cleared by the bank menu.
   bool firstRunNote = false;
 
-  // Tables that, once loaded, live for the rest of the run. Each is owned by
-  // the module named; others leave it alone. Held type-erased so that this
-  // layer needs to know none of them.
-  std::shared_ptr<void> helpState;        // help viewer: index and open help.txt
-  std::shared_ptr<void> bankTable;        // bank accounts
-  std::shared_ptr<void> categoryWindow;   // category display table
-  std::shared_ptr<void> printerState;     // printer spool reporting
-  std::shared_ptr<void> taxState;         // tax worksheet and table
+  // Tables that, once loaded, live for the rest of the run, each kept by
+  // the module that owns its type (see RunTables).
+  RunTables tables;
 };
 
 }  // namespace norva

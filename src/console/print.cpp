@@ -9,15 +9,12 @@
 namespace norva {
 namespace {
 
-// Held in Norva::printerState for the rest of the run.
+// Kept in the run tables for the rest of the run.
 struct PrinterState {
   bool failureReported = false;
 };
 
-PrinterState& StateOf(Norva& n) {
-  if (!n.printerState) n.printerState = std::make_shared<PrinterState>();
-  return *static_cast<PrinterState*>(n.printerState.get());
-}
+PrinterState& StateOf(Norva& n) { return n.tables.Get<PrinterState>(); }
 
 // The user learns once that the printout is going nowhere; after that the
 // report runs on so the screen flow is the same as with a working printer.

@@ -6,7 +6,7 @@
 // A printer the host cannot deliver to (its spool cannot be opened or
 // written) is reported once per run in the message box, with a beep;
 // printing then carries on and the undelivered bytes are lost. The
-// "reported already" state lives in Norva::printerState.
+// "reported already" state lives in the run tables.
 #pragma once
 
 #include <string_view>

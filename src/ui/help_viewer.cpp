@@ -1,4 +1,4 @@
-#include "shell/help_viewer.h"
+#include "ui/help_viewer.h"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +32,7 @@ constexpr char kReturnPrompt[] = "Press Enter to Return.";
 constexpr char kNextPrompt[] = "Press N for next page.";
 constexpr char kPrevPrompt[] = "Press P for prev page.";
 
-// Lives in Norva::helpState from the first call that finds both files to
+// Kept in the run tables from the first call that finds both files to
 // the end of the run.
 struct HelpState {
   bool loaded = false;
@@ -44,10 +44,7 @@ struct HelpState {
   bool hasNext = false;
 };
 
-HelpState& StateOf(Norva& n) {
-  if (!n.helpState) n.helpState = std::make_shared<HelpState>();
-  return *static_cast<HelpState*>(n.helpState.get());
-}
+HelpState& StateOf(Norva& n) { return n.tables.Get<HelpState>(); }
 
 // Reads the index and opens help.txt. When either is missing nothing is
 // kept, so the next call looks again (the files may be put in place while

@@ -1,8 +1,8 @@
-#include "shell/app.h"
+#include "app/app.h"
 
 #include "console/norva.h"
-#include "shell/main_menu.h"
-#include "shell/modules.h"
+#include "app/main_menu.h"
+#include "app/modules.h"
 
 namespace norva {
 

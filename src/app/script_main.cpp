@@ -18,7 +18,7 @@
 
 #include "host/script_host.h"
 #include "host/spool_printer.h"
-#include "shell/app.h"
+#include "app/app.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "host/terminal_host.h"
-#include "shell/app.h"
+#include "app/app.h"
 
 int main() {
   norva::TerminalHost host;

@@ -1,4 +1,4 @@
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include "host/fault_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
-#include "shell/app.h"
+#include "app/app.h"
 
 namespace norva {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/menu_driver.h"
+#include "ui/menu_driver.h"
 
 #include <algorithm>
 #include <cstring>

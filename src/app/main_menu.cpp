@@ -1,4 +1,4 @@
-#include "shell/main_menu.h"
+#include "app/main_menu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "checkbook/files.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "shell/menu_driver.h"
-#include "shell/modules.h"
+#include "ui/menu_driver.h"
+#include "app/modules.h"
 
 namespace norva {
 namespace {

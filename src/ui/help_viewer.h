@@ -10,7 +10,7 @@
 // first place that has both (OpenDataFilePair, console/data_files.h): the
 // current directory, the installed data directory, the build tree's.
 //
-// State kept in Norva::helpState for the whole run: the index (read once),
+// State kept in the run tables for the whole run: the index (read once),
 // help.txt held open, and the flags of the page read last. When either
 // file cannot be opened the viewer shows "Help Message Not Found" and tries
 // to open them again at its next call.

@@ -1,9 +1,9 @@
-#include "shell/modules.h"
+#include "app/modules.h"
 
 #include "checkbook/banks.h"
 #include "checkbook/categories.h"
 #include "checkbook/checkbook_menu.h"
-#include "shell/help_viewer.h"
+#include "ui/help_viewer.h"
 
 namespace norva {
 
@@ -29,8 +29,9 @@ void RunModule(Norva& n, char letter) {
 }
 
 void ReleaseRunTables(Norva& n) {
-  ReleaseCategoryWindow(n);
-  n.helpState.reset();
+  // Everything kept for the run goes: the category display table's memory
+  // block, the open help file.
+  n.tables.Clear();
 }
 
 }  // namespace norva

@@ -1,4 +1,4 @@
-#include "shell/help_viewer.h"
+#include "ui/help_viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +163,7 @@ TEST_F(HelpViewerTest, OnlyDashAndPlusInTheirOwnPlacesOfferPaging) {
     WriteHelp({{"299", Page("  ", {"before"})},
                {"300", Page(c.flags, {"the page"})},
                {"301", Page("  ", {"after"})}});
-    n.helpState.reset();  // a new run, which reads the new index
+    n.tables.Clear();  // a new run, which reads the new index
     ASSERT_FALSE(Run(300, ""));
     EXPECT_EQ(OffersPrev(), c.prev);
     EXPECT_EQ(OffersNext(), c.next);
