@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/app.h"
 #include "host/fault_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
-#include "app/app.h"
 
 namespace norva {
 namespace {
@@ -19,14 +19,17 @@ using testing::WriteFile;
 
 class MainMenuTest : public ::testing::Test {
  protected:
-  // Runs the whole program on `keys`; returns true when it ended by itself.
+  // Runs the whole program on `keys`; returns true when it ended by itself
+  // (its exit code is then in exitCode_).
   bool RunProgram(const char* keys) {
     host_ = std::make_unique<ScriptHost>(keys);
-    return testing::RunsToEnd([&] { RunNorva(*host_); });
+    exitCode_ = -1;
+    return testing::RunsToEnd([&] { exitCode_ = RunNorva(*host_); });
   }
 
   testing::ScopedTempDir dir_;
   std::unique_ptr<ScriptHost> host_;
+  int exitCode_ = -1;
 };
 
 TEST_F(MainMenuTest, FirstRunCreatesFilesAndShowsNote) {
@@ -71,6 +74,7 @@ TEST_F(MainMenuTest, AnyKeyLeavesTheBannerAndNothingElse) {
 TEST_F(MainMenuTest, EndAndEscapeSayFarewell) {
   for (const char* keys : {" e", " <Esc>", " <F10>"}) {
     EXPECT_TRUE(RunProgram(keys)) << keys;
+    EXPECT_EQ(exitCode_, 0) << keys;
     EXPECT_EQ(host_->Text(3, 22, 36), "     Thank you for using NORVA.     ") << keys;
     EXPECT_EQ(host_->Text(5, 23, 10), std::string(10, ' ')) << keys;
   }
@@ -87,7 +91,8 @@ TEST_F(MainMenuTest, ColourOptionTwiceGivesBackTheFile) {
   WriteFile("norva.cfg", original);
   WriteFile("bank.fil", "Bank");
   EXPECT_FALSE(RunProgram(" l"));
-  EXPECT_EQ(ReadFile("norva.cfg"), std::string("Y\x1E\x2F\x20\x4F", 5) + std::string(19, '\0') + "R");
+  EXPECT_EQ(ReadFile("norva.cfg"),
+            std::string("Y\x1E\x2F\x20\x4F", 5) + std::string(19, '\0') + "R");
   EXPECT_EQ(host_->Attr(0, 0), 0x1E);  // the menu is redrawn in the new set
   EXPECT_FALSE(RunProgram(" l"));
   EXPECT_EQ(ReadFile("norva.cfg"), original);
@@ -131,21 +136,25 @@ class ReadRecordingFileSystem : public FileSystem {
 
   OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
     OpenResult r = base_->Open(name, file);
-    if (r == OpenResult::kOk && name == "trans.fil") *file = std::make_unique<Recording>(std::move(*file), this);
+    if (r == OpenResult::kOk && name == "trans.fil")
+      *file = std::make_unique<Recording>(std::move(*file), this);
     return r;
   }
   OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override {
     return base_->Create(name, file);
   }
   bool Delete(const std::string& name) override { return base_->Delete(name); }
-  bool Rename(const std::string& from, const std::string& to) override { return base_->Rename(from, to); }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return base_->Rename(from, to);
+  }
   bool Exists(const std::string& name) override { return base_->Exists(name); }
   int LastError() const override { return base_->LastError(); }
 
  private:
   class Recording : public File {
    public:
-    Recording(std::unique_ptr<File> f, ReadRecordingFileSystem* owner) : f_(std::move(f)), owner_(owner) {}
+    Recording(std::unique_ptr<File> f, ReadRecordingFileSystem* owner)
+        : f_(std::move(f)), owner_(owner) {}
     int32_t Read(void* buffer, uint32_t n) override {
       int32_t got = f_->Read(buffer, n);
       owner_->transReads.push_back(got);
@@ -201,11 +210,17 @@ TEST_F(MainMenuTest, KeysReachTheirModules) {
     const char* screenId;  // at (1, 75) when the keys have run out
   } cases[] = {
       // Checkbook: its letter in either case, F9, Enter on item 0 (Up does not wrap).
-      {" c", "A01  "}, {" C", "A01  "}, {" <F9>", "A01  "}, {" <Enter>", "A01  "},
+      {" c", "A01  "},
+      {" C", "A01  "},
+      {" <F9>", "A01  "},
+      {" <Enter>", "A01  "},
       {" <Up><Enter>", "A01  "},
       // Bank accounts and categories: F3 and F4, letters, the arrows.
-      {" <F3>", "D01  "}, {" b", "D01  "}, {" <Down><Down><Enter>", "D01  "},
-      {" <F4>", "T01  "}, {" t", "T01  "},
+      {" <F3>", "D01  "},
+      {" b", "D01  "},
+      {" <Down><Down><Enter>", "D01  "},
+      {" <F4>", "T01  "},
+      {" t", "T01  "},
       // F8 is net worth's (the first of seven items carrying it), not the colour option
       // or the backup: back at the menu with nothing changed.
       {" <F8>", "MENU "},
@@ -241,6 +256,7 @@ TEST_F(MainMenuTest, StartUpOpenErrorEndsProgram) {
   ::mkdir("bank.fil", 0755);  // a directory cannot be opened as the bank file
   EXPECT_TRUE(RunProgram("  "));
   EXPECT_EQ(host_->Text(5, 10, 20), "Open Error TRANS.FIL");
+  EXPECT_EQ(exitCode_, 1);  // a failed start is not a success
 }
 
 }  // namespace

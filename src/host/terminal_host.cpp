@@ -82,6 +82,11 @@ bool HasCapability(const char* name) {
 
 constexpr int kEscapeDelayMs = 25;
 
+// What to do about a terminal type NORVA cannot use.
+constexpr char kTermHint[] =
+    " Set TERM to the type of the terminal in use (for example"
+    " \"export TERM=xterm-256color\") or run NORVA inside tmux or screen.";
+
 constexpr char kTooSmall1[] = "NORVA needs a terminal of at least 80 x 25.";
 constexpr char kTooSmall2[] = "Please make this one larger.";
 
@@ -94,13 +99,14 @@ TerminalHost::TerminalHost() : files_(NewPosixFileSystem()), spool_(*files_) {
   }
   const char* term = std::getenv("TERM");
   if (!term || !*term) {
-    error_ = "TERM is not set, so the terminal type is unknown.";
+    error_ = std::string("TERM is not set, so the terminal type is unknown.") + kTermHint;
     return;
   }
   utf8_ = ChooseLocale();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
-    error_ = std::string("Cannot use the terminal type \"") + term + "\".";
+    error_ =
+        std::string("The terminal type \"") + term + "\" is not known on this system." + kTermHint;
     return;
   }
   // A terminal that cannot place the cursor (TERM=dumb, an editor's shell
@@ -108,7 +114,7 @@ TerminalHost::TerminalHost() : files_(NewPosixFileSystem()), spool_(*files_) {
   if (!HasCapability("cup")) {
     endwin();
     delscreen(screen);
-    error_ = std::string("The terminal type \"") + term + "\" cannot place the cursor.";
+    error_ = std::string("The terminal type \"") + term + "\" cannot place the cursor." + kTermHint;
     return;
   }
   alternateScreen_ = HasCapability("rmcup");

@@ -169,9 +169,25 @@ TEST(TerminalHostTest, CtrlSIsAKeyAndTheKeypadStaysNumeric) {
   EXPECT_EQ(host.Drawn().find("\033="), std::string::npos);
 }
 
-TEST(TerminalHostTest, RefusesATerminalThatCannotPlaceTheCursor) {
-  PtyHost host("dumb", 0);
-  EXPECT_EQ(host.Reported(200, 2s), "The terminal type \"dumb\" cannot place the cursor.");
+// A terminal type NORVA cannot use is refused with what is wrong and what
+// to do about it.
+TEST(TerminalHostTest, RefusesAnUnusableTerminalTypeSayingWhatToDo) {
+  struct Case {
+    const char* term;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"dumb", "The terminal type \"dumb\" cannot place the cursor."},
+      {"no-such-terminal", "The terminal type \"no-such-terminal\" is not known on this system."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    PtyHost host(c.term, 0);
+    std::string said = host.Reported(400, 2s);
+    EXPECT_EQ(said.rfind(c.problem, 0), 0u) << said;
+    EXPECT_NE(said.find("export TERM=xterm-256color"), std::string::npos) << said;
+    EXPECT_NE(said.find("tmux"), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The real norva's command line: --help and --version print and exit 0,
+# a bad command line or folder exits 2 with the usage or a message on
+# stderr, and none of these touches a file. With tmux, `norva FOLDER`
+# starts in FOLDER, and a start that ends on the open error exits 1.
+# Usage: command_line_e2e.sh PATH_TO_NORVA
+set -u
+
+norva=${1:?usage: command_line_e2e.sh PATH_TO_NORVA}
+case $norva in /*) ;; *) norva=$PWD/$norva ;; esac
+base=$(mktemp -d)
+dir=$base/work
+mkdir "$dir"
+socket=$base/tmux.sock
+cleanup() {
+  command -v tmux >/dev/null 2>&1 && tmux -S "$socket" kill-server >/dev/null 2>&1
+  rm -rf "$base"
+}
+trap cleanup EXIT
+cd "$dir" || exit 1
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$base"/out "$base"/err; do [[ -s $f ]] && { echo "-- ${f##*/}:" && cat "$f"; } >&2; done
+  exit 1
+}
+
+# run WANT_CODE ARGS...: runs norva here, stdout to $base/out, stderr to
+# $base/err; the exit code must be WANT_CODE and the folder stay empty.
+run() {
+  local want=$1
+  shift
+  "$norva" "$@" >"$base/out" 2>"$base/err" </dev/null
+  local code=$?
+  [[ $code == "$want" ]] || fail "norva $* exited $code, not $want"
+  [[ -z $(ls -A "$dir") ]] || fail "norva $* left files: $(ls -A "$dir")"
+}
+
+for opt in --help -h; do
+  run 0 "$opt"
+  grep -q "^usage: norva \[FOLDER\]" "$base/out" || fail "$opt: no usage on stdout"
+  [[ -s $base/err ]] && fail "$opt wrote to stderr"
+done
+for opt in --version -V; do
+  run 0 "$opt"
+  grep -qE "^norva [0-9]+\.[0-9]+" "$base/out" || fail "$opt: no version on stdout"
+done
+
+# Usage errors: nothing on stdout, the reason and the usage on stderr.
+while IFS='|' read -r reason args; do
+  # shellcheck disable=SC2086 # the table's arguments are split on purpose
+  run 2 $args
+  [[ -s $base/out ]] && fail "norva $args wrote to stdout"
+  grep -qF "$reason" "$base/err" || fail "norva $args: \"$reason\" not said"
+  grep -q "usage: norva" "$base/err" || fail "norva $args: no usage on stderr"
+done <<'CASES'
+unknown option --bogus|--bogus
+unknown option -x|-x
+more than one folder|one two
+CASES
+
+run 2 "$base/missing"
+grep -qF "$base/missing" "$base/err" || fail "the missing folder is not named"
+touch "$base/plain"
+run 2 "$base/plain"
+
+# Without a terminal: a clear message, exit 1, still no file.
+run 1 "$dir"
+grep -qF "must run in a terminal" "$base/err" || fail "no message without a terminal"
+
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "PASS (tmux not installed: the runs in a terminal were skipped)"
+  exit 0
+fi
+
+screen() { tmux -S "$socket" capture-pane -p -t "$1" 2>/dev/null; }
+wait_for() {
+  local session=$1 text=$2 i
+  for ((i = 0; i < 200; i++)); do
+    screen "$session" | grep -qF -- "$text" && return 0
+    sleep 0.05
+  done
+  screen "$session" >&2
+  fail "\"$text\" did not appear in $session"
+}
+# start SESSION ARGS: norva ARGS in an 80 x 25 pane whose shell is in $base.
+start() {
+  local session=$1
+  shift
+  tmux -S "$socket" -f /dev/null new-session -d -s "$session" -x 80 -y 25 -c "$base" \
+    "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$norva' $*; echo \"[norva exited \$?]\"; sleep 600" ||
+    fail "tmux did not start"
+}
+
+# norva FOLDER: the household's files go into FOLDER, none beside it.
+start infolder work
+for ((i = 0; i < 200; i++)); do
+  [[ -f $dir/norva.cfg ]] && [[ -n $(screen infolder | tr -d ' \n') ]] && break
+  sleep 0.05
+done
+[[ -f $dir/norva.cfg ]] || fail "norva work did not start in work/"
+tmux -S "$socket" send-keys -t infolder x
+wait_for infolder "C - Maintain Checkbook"
+tmux -S "$socket" send-keys -t infolder E
+wait_for infolder "[norva exited 0]"
+[[ -f $dir/bank.fil && -f $dir/tcode.fil ]] || fail "first-run files not made in work/"
+[[ -e $base/norva.cfg || -e $base/bank.fil ]] && fail "files made beside the folder"
+
+# A bank file that cannot be opened: the open error, then exit code 1.
+mkdir -p "$base/broken/bank.fil"
+start broken broken
+for ((i = 0; i < 200; i++)); do
+  [[ -f $base/broken/norva.cfg ]] && [[ -n $(screen broken | tr -d ' \n') ]] && break
+  sleep 0.05
+done
+tmux -S "$socket" send-keys -t broken x
+wait_for broken "Open Error TRANS.FIL"
+tmux -S "$socket" send-keys -t broken x
+wait_for broken "[norva exited 1]"
+
+echo "PASS"
