@@ -33,12 +33,18 @@ cmake --build "$build" --target norva -j "$(nproc 2>/dev/null || echo 2)" 2>&1 |
   tee "$log" | {
   shown=0
   while IFS= read -r line; do
-    if [[ $line =~ ^\[\ *([0-9]+)%\]\ (Building|Linking) ]]; then
+    [[ $line =~ ^\[\ *([0-9]+)%\]\ (Building|Linking) ]] || continue
+    if [[ -t 2 ]]; then
       printf '\rBuilding NORVA in %s ... %3s%%' "$build" "${BASH_REMATCH[1]}" >&2
-      shown=1
+    elif [[ $shown == 0 ]]; then
+      printf 'Building NORVA in %s ...' "$build" >&2
     fi
+    shown=1
   done
-  [[ $shown == 1 ]] && printf '\rBuilding NORVA in %s ... done\n' "$build" >&2
+  if [[ $shown == 1 ]]; then
+    [[ -t 2 ]] && printf '\rBuilding NORVA in %s ...' "$build" >&2
+    printf ' done\n' >&2
+  fi
   true
 }
 status=${PIPESTATUS[0]}

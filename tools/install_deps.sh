@@ -41,6 +41,7 @@ if [[ $(id -u) -ne 0 ]]; then
   fi
   sudo_cmd=(sudo)
 fi
-echo "Installing the packages the $1 needs: ${missing[*]}" >&2
+what=${1/build/building NORVA}; what=${what/test/building and testing NORVA}
+echo "Installing what $what needs: ${missing[*]}" >&2
 "${sudo_cmd[@]}" apt-get update -qq >&2
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2
