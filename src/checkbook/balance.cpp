@@ -2,11 +2,12 @@
 
 #include <cstring>
 
-#include "checkbook/entry.h"
 #include "checkbook/files.h"
 #include "console/digits.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "ui/fields.h"
+#include "ui/layout.h"
 
 namespace norva {
 namespace {
@@ -18,17 +19,8 @@ constexpr int kLineShown = 75;
 
 void ShowHeader(Norva& n, const char* id) {
   ClearScreen(n);
-  ShowCheckbookTitle(n, kName, id);
+  ShowScreenTitle(n, kName, id);
   PutText(n, n.currentBankName, 3, 2, sizeof n.currentBankName);
-}
-
-// One key; an extended key is read whole, so that its second byte does not
-// answer the next question.
-uint8_t ReadOneKey(Norva& n, bool echo) {
-  n.host.FlushKeys();
-  const uint8_t k = echo ? ReadKeyEcho(n) : ReadKeyNoEcho(n);
-  if (k == key::kExtended) ReadKeyNoEcho(n);
-  return k;
 }
 
 void FormatLine(const TransactionRecord& r, char (&line)[kLineWidth]) {
@@ -73,9 +65,9 @@ Answer AskCleared(Norva& n, const TransactionRecord& r) {
   PutText(n, "Has this item been cleared (Y/N)", 10, 1);
   PutText(n, kEscapeHint, 24, 41);
   SetCursor(n, 10, 35);
-  const uint8_t k = ReadOneKey(n, true);
-  if (k == key::kEscape) return Answer::kEscape;
-  return (k == 'Y' || k == 'y') ? Answer::kCleared : Answer::kNotCleared;
+  const WholeKey k = ReadWholeKey(n, KeyEcho::kEcho, KeyFlush::kFlush);
+  if (k.Is(key::kEscape)) return Answer::kEscape;
+  return (k.Is('Y') || k.Is('y')) ? Answer::kCleared : Answer::kNotCleared;
 }
 
 // The cleared sum: deposits and interest add, checks and service charges
@@ -91,14 +83,14 @@ void AddCleared(const TransactionRecord& r, char (&cleared)[9]) {
 void ShowResult(Norva& n, const char (&statement)[9], const char (&cleared)[9]) {
   ShowHeader(n, "A062");
   PutText(n, "Press Enter to return to MENU", 22, 22);
-  DrawBox(n, 14, 20, 20, 60, n.config.menuAttr);
-  for (int r = 14; r <= 20; ++r) SetAttr(n, r, 20, 41, n.config.menuAttr);
+  static constexpr LayoutBox kBox{14, 20, 20, 60, ConfigAttr::kMenu, true};
+  DrawLayoutBox(n, kBox);
   PutText(n, "Statement Amt", 16, 22);
   ShowAmount(n, statement, kAmountDigits, kAmountDecimals, 16, 46, false);
   PutText(n, "Cleared Checkbook Amt", 18, 22);
   ShowAmount(n, cleared, kAmountDigits, kAmountDecimals, 18, 46, false);
   SetCursor(n, 22, 52);
-  ReadOneKey(n, false);
+  ReadWholeKey(n, KeyEcho::kNone, KeyFlush::kFlush);
 }
 
 enum class Walk { kEnd, kRestart, kFailed };

@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "checkbook/files.h"
-#include "console/field_entry.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "ui/fields.h"
 #include "ui/help_viewer.h"
+#include "ui/layout.h"
 #include "ui/menu_driver.h"
 
 namespace norva {
@@ -32,14 +33,18 @@ constexpr MenuItem kBankItems[] = {
      key::kEscape,
      {"Return to", "Main Menu.", "Backup file,", "if changed."}},
 };
-// The panel (rows 5-14 from column 63) clips the right end of the box's top
-// edge while the menu waits; every action draws the whole screen again.
-constexpr MenuTable kBankMenu{34, 4, 22, kBankItems};
+// The panel runs from row 5 at column 63. No panel has more than four
+// lines, and a tenth (row 14) would blank the top edge of the "Assigned
+// Banks" box from column 63, so the table writes nine.
+constexpr MenuTable kBankMenu{34, 4, 22, kBankItems, 9};
 
-constexpr char kTitle[] = "NORVA xxx   BANK ACCOUNT MENU   D01  ";
-static_assert(sizeof kTitle == 38);
-constexpr const char* kHints[] = {"Key in letter", "code or position", "highlight and",
-                                  "press ENTER"};
+constexpr LayoutBox kBankBox[] = {{14, 39, 24, 74, ConfigAttr::kMenu, true}};
+constexpr PlacedText kBankTexts[] = {{5, 2, "Key in letter"},
+                                     {6, 2, "code or position"},
+                                     {7, 2, "highlight and"},
+                                     {8, 2, "press ENTER"},
+                                     {13, 41, "Assigned Banks"}};
+constexpr ScreenLayout kBankScreen{"BANK ACCOUNT MENU", "D01", kBankBox, {}, kBankTexts};
 
 // The list of banks: digit at column 41, name at column 43, bank k on row
 // 14 + k.
@@ -76,16 +81,10 @@ void Select(Norva& n, BankTable& t, char digit) {
 
 // Steps 1 to 4 of the menu screen: everything but the menu itself.
 void DrawBankScreen(Norva& n, BankTable& t) {
-  ClearScreen(n);
-  ShowTitle(n, kTitle);
+  DrawLayout(n, kBankScreen);
   PutText(n, n.currentBankName, 3, 1, kNameWidth);
   HighlightText(n, 3, 1, kNameWidth);
-  for (int i = 0; i < 4; ++i) PutText(n, kHints[i], 5 + i, 2);
   SetCursor(n, 12, 2);
-
-  DrawBox(n, 14, 39, 24, 74, n.config.menuAttr);
-  for (int row = 15; row <= 23; ++row) SetAttr(n, row, 40, 34, n.config.menuAttr);
-  PutText(n, "Assigned Banks", 13, 41);
 
   // Once anything was selected, added, renamed or help shown, the table in
   // memory is the one that counts for the rest of the run.
@@ -109,14 +108,12 @@ char AskBankNumber(Norva& n, const BankTable& t, std::string_view prompt) {
   HighlightText(n, kPromptRow, kPromptCol, kPromptWidth);
   for (;;) {
     SetCursor(n, kPromptRow, kAnswerCol);
-    uint8_t k = ReadKeyNoEcho(n);
-    if (k == key::kEscape) return 0;
-    if (k == key::kExtended) {
-      // The scan code belongs to this key; left unread it would be taken
-      // for a second answer (Alt+N arrives as 0 and '1').
-      ReadKeyNoEcho(n);
-    } else if (k >= '1' && k <= '9') {
-      char digit = static_cast<char>(k);
+    // Read whole: the scan code of an extended key would be taken for a
+    // second answer (Alt+N arrives as 0 and '1').
+    const WholeKey k = ReadWholeKey(n);
+    if (k.Is(key::kEscape)) return 0;
+    if (!k.extended && k.code >= '1' && k.code <= '9') {
+      char digit = static_cast<char>(k.code);
       if (IsPresent(t, digit)) {
         ClearMessage(n);
         return digit;
@@ -136,16 +133,10 @@ bool EnterBankName(Norva& n, BankTable& t, int bank) {
   PutText(n, prompt, row, kNamePromptCol);
   HighlightText(n, row, kNamePromptCol, static_cast<int>(prompt.size()));
   HighlightText(n, row, kListNameCol, kNameWidth);
-  SetCursor(n, row, kListNameCol);
 
-  KeyFlags flags;
-  InputBuffer buffer(kNameWidth + 1);
-  ReadText(n, flags, buffer);
-  bool accepted = !flags.Escape();
+  const bool accepted =
+      !ReadPaddedText(n, row, kListNameCol, kNameWidth, t.slots[bank - 1].name).escaped;
   if (accepted) {
-    char* name = t.slots[bank - 1].name;
-    std::memset(name, ' ', kNameWidth);
-    std::memcpy(name, buffer.chars, buffer.count);
     t.current = true;
     t.changed = true;
   }

@@ -11,16 +11,16 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/sort.h"
+#include "ui/fields.h"
 #include "ui/help_viewer.h"
+#include "ui/layout.h"
 #include "ui/menu_driver.h"
 
 namespace norva {
 namespace {
 
-constexpr std::string_view kMenuTitle = "NORVA xxx   CATEGORY CODES      T01  ";
-constexpr std::string_view kMaintTitle = "NORVA xxx   CATEGORY MAINT      T02  ";
-constexpr std::string_view kWindowTitle = "NORVA xxx   CATEGORY DISPLAY    T03  ";
-static_assert(kMenuTitle.size() == 37 && kMaintTitle.size() == 37 && kWindowTitle.size() == 37);
+constexpr std::string_view kMaintName = "CATEGORY MAINT";
+constexpr std::string_view kMaintId = "T02";
 
 constexpr uint16_t kHelpTopic = 40;
 
@@ -64,12 +64,6 @@ const CategoryWindow* LoadedWindow(Norva& n) {
   return window && window->loaded ? window : nullptr;
 }
 
-// One key for a pause; the scan code of an extended key is taken too, so it
-// cannot reach the caller's next read as a letter.
-void WaitForAnyKey(Norva& n) {
-  if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
-}
-
 enum class LoadResult { kLoaded, kNoStorage, kOpenFailed };
 
 // Fills the table from the live records of tcode.fil, in file order.
@@ -93,17 +87,12 @@ LoadResult LoadWindow(Norva& n, CategoryWindow& window) {
 
 void DrawWindowPage(Norva& n) {
   ClearScreen(n);
-  ShowTitle(n, kWindowTitle);
+  ShowScreenTitle(n, "CATEGORY DISPLAY", "T03");
 }
 
 void ShowWindowEntry(Norva& n, const char* entry, int row, int col) {
   PutText(n, entry, row, col, kCodeWidth);
   PutText(n, entry + kCodeWidth, row, col + 3, kDescriptionWidth);
-}
-
-void ShowBright(Norva& n, std::string_view text, int row, int col) {
-  PutText(n, text, row, col);
-  HighlightText(n, row, col, static_cast<int>(text.size()));
 }
 
 void ShowWindowPages(Norva& n, const CategoryWindow& window) {
@@ -115,14 +104,14 @@ void ShowWindowPages(Norva& n, const CategoryWindow& window) {
     ShowWindowEntry(n, window.Entry(i), row, 1);
     if (const char* second = window.Entry(i + 1)) ShowWindowEntry(n, second, row, 41);
     if (++row == 24) {
-      ShowBright(n, "Press Enter for More", 24, 5);
+      PutBright(n, "Press Enter for More", 24, 5);
       SetCursor(n, 24, 50);
       WaitForAnyKey(n);
       DrawWindowPage(n);
       row = 3;
     }
   }
-  ShowBright(n, "Press Enter to Return", 24, 5);
+  PutBright(n, "Press Enter to Return", 24, 5);
   PutText(n, "Maximum Category Codes", 24, 40);
   NumberField capacity = FormatNumber5(kCategoryWindowEntries);
   PutText(n, capacity.data(), 24, 63, static_cast<int>(capacity.size()));
@@ -132,44 +121,25 @@ void ShowWindowPages(Norva& n, const CategoryWindow& window) {
 
 // --- Field helpers ----------------------------------------------------------
 
-// A text field of at most `width` characters at (row, col). Unless it was
-// left with Escape, `out` holds the typed text padded with spaces to
-// `width`; `typed` is 0 for Enter alone and also for a function key or an
-// arrow, which these screens do not use.
-struct TextEntry {
-  bool escaped = false;
-  int typed = 0;
-};
+// The code is the first byte of a record: FFh there would read as deleted.
+TextEntry ReadCode(Norva& n, int row, int col, char* code) {
+  return ReadPaddedText(n, row, col, kCodeWidth, code, TextChars::kKeyField);
+}
 
-TextEntry ReadPaddedText(Norva& n, int row, int col, int width, char* out) {
-  KeyFlags flags;
-  InputBuffer buffer(static_cast<uint8_t>(width + 1));
-  SetCursor(n, row, col);
-  ReadText(n, flags, buffer);
-  TextEntry entry{flags.Escape(), buffer.count};
-  if (!entry.escaped) {
-    std::memset(out, ' ', static_cast<size_t>(width));
-    std::memcpy(out, buffer.chars, static_cast<size_t>(std::min(entry.typed, width)));
-  }
-  return entry;
+TextEntry ReadDescription(Norva& n, char* description) {
+  return ReadPaddedText(n, 9, 33, kDescriptionWidth, description);
 }
 
 // --- The maintenance screen T02 ---------------------------------------------
 
-void DrawMaintTitle(Norva& n) {
-  ClearScreen(n);
-  ShowTitle(n, kMaintTitle);
-}
+void DrawMaintTitle(Norva& n) { DrawLayout(n, {kMaintName, kMaintId}); }
 
-void DrawMaintScreen(Norva& n) {
-  ClearScreen(n);
-  DrawBox(n, 5, 13, 11, 65, n.config.entryAttr);
-  SetAttr(n, 12, 15, 51, 0x00);
-  for (int row = 6; row <= 12; ++row) SetAttr(n, row, 66, 1, 0x00);
-  ShowTitle(n, kMaintTitle);
-  PutText(n, "Category Code", 7, 15);
-  PutText(n, "Description", 9, 15);
-}
+// The shadow's row starts two columns in from the box's left edge.
+constexpr LayoutBox kMaintBox[] = {{5, 13, 11, 65, ConfigAttr::kEntry, false, true, 2}};
+constexpr PlacedText kMaintLabels[] = {{7, 15, "Category Code"}, {9, 15, "Description"}};
+constexpr ScreenLayout kMaintScreen{kMaintName, kMaintId, kMaintBox, {}, kMaintLabels};
+
+void DrawMaintScreen(Norva& n) { DrawLayout(n, kMaintScreen); }
 
 // How an action leaves the category menu: drawn again (with a message in
 // its message box when there is one), or left for the main menu after the
@@ -198,7 +168,7 @@ ActionEnd AddCategory(Norva& n, CategoryCodeList& codes) {
     FillChars(n, 10, 33, kDescriptionWidth, '-');
     for (;;) {
       PutText(n, kCodePrompt, 14, 15);
-      TextEntry code = ReadPaddedText(n, 7, 33, kCodeWidth, record.code);
+      TextEntry code = ReadCode(n, 7, 33, record.code);
       if (code.escaped) return kBackToMenu;
       if (code.typed == 0) break;  // draw the screen afresh and ask again
       PutText(n, record.code, 7, 33, kCodeWidth);
@@ -208,7 +178,7 @@ ActionEnd AddCategory(Norva& n, CategoryCodeList& codes) {
       }
       for (;;) {
         PutText(n, kDescriptionPrompt, 14, 15);
-        TextEntry description = ReadPaddedText(n, 9, 33, kDescriptionWidth, record.description);
+        TextEntry description = ReadDescription(n, record.description);
         if (description.escaped) {
           FillChars(n, 9, 33, kDescriptionWidth, ' ');
           break;
@@ -238,7 +208,7 @@ bool AskExistingCategory(Norva& n, File& file, CategoryRecord& record) {
     if (!problem.empty()) ShowError(n, problem);
     PutText(n, kCodePrompt, 7, 1);
     char code[kCodeWidth];
-    TextEntry entry = ReadPaddedText(n, 7, 48, kCodeWidth, code);
+    TextEntry entry = ReadCode(n, 7, 48, code);
     if (entry.escaped) return false;
     if (entry.typed == 0) {
       problem = kInvalidCode;
@@ -269,7 +239,7 @@ ActionEnd ChangeCategory(Norva& n) {
     PutText(n, shown, 9, 33, kDescriptionWidth);
     PutText(n, record.code, 7, 33, kCodeWidth);
     PutText(n, kDescriptionPrompt, 14, 15);
-    TextEntry entry = ReadPaddedText(n, 9, 33, kDescriptionWidth, description);
+    TextEntry entry = ReadDescription(n, description);
     if (entry.escaped) return kBackToMenu;
     if (entry.typed == 0) {
       shown = kBlank;
@@ -326,7 +296,7 @@ constexpr MenuTable kCategoryMenu{34, 4, 22, kCategoryItems};
 
 void DrawCategoryMenu(Norva& n) {
   ClearScreen(n);
-  ShowTitle(n, kMenuTitle);
+  ShowScreenTitle(n, "CATEGORY CODES", "T01");
   static constexpr std::string_view kHint[] = {"Key in letter", "code or position", "highlight and",
                                                "press ENTER"};
   for (int i = 0; i < 4; ++i) PutText(n, kHint[i], 8 + i, 2);

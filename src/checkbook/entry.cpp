@@ -1,61 +1,21 @@
 #include "checkbook/entry.h"
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
 #include "checkbook/categories.h"
 #include "checkbook/files.h"
 #include "console/digits.h"
-#include "console/field_entry.h"
 #include "console/screen.h"
+#include "ui/form.h"
+#include "ui/layout.h"
 
 namespace norva {
 namespace {
 
-struct Pos {
-  int row;
-  int col;
-};
-struct Label {
-  std::string_view text;
-  int row;
-  int col;
-};
-struct Box {
-  int top, left, bottom, right;
-};
-struct Rule {
-  int row;
-  int col;
-  int count;
-};
 using PromptLines = std::array<std::string_view, 3>;
-
-constexpr Pos kNoField{-1, -1};
-
-// Everything in which the four entry screens differ.
-struct EntryScreen {
-  std::string_view name;
-  std::string_view id;
-  char type;
-  Box box;
-  Pos bankName;
-  std::array<Label, 5> labels;  // unused slots have empty text
-  std::array<Rule, 4> rules;    // unused slots have count 0
-  Pos date;
-  Pos checkNumber;  // kNoField on the screens without one
-  Pos text;         // description (payee) or memo
-  Pos amount;
-  Pos category;
-  Pos prompts;  // first of the three prompt lines
-  PromptLines datePrompts;
-  PromptLines numberPrompts;  // check screen only
-  PromptLines textPrompts;    // the third line is always blanked
-  PromptLines amountPrompts;  // the third line is always blanked
-  bool blankAmountOnEscape;   // the screen clears the amount before stepping back
-};
 
 constexpr int kLabelWidth = 11;
 constexpr int kPromptWidth = 42;
@@ -68,123 +28,186 @@ constexpr int kAmountCapacity = 11;
 constexpr int kCodeWidth = 2;
 constexpr uint8_t kRuleChar = 0xC4;  // ─
 
+// The fields in the order they are read; the deposit, interest and service
+// charge screens have no check number.
+enum FieldIndex { kDateField, kNumberField, kTextField, kAmountField, kCategoryField };
+
 constexpr PromptLines kCategoryPrompts{"Enter Category Code, press enter, or",
                                        "ESCape to return to Amount Entry, or",
                                        "F1 to see Category Codes."};
 
+// Everything in which the four entry screens differ: the fixed part of the
+// screen, the field table and the record type.
+struct EntryScreen {
+  char type;
+  ScreenPos bankName;
+  std::array<LayoutBox, 1> box;
+  std::array<PlacedText, 5> labels;  // unused slots have empty text
+  std::array<PlacedRun, 4> rules;    // unused slots have count 0
+  int fieldCount;
+  std::array<FormField, 5> fields;
+  PromptArea prompts;
+
+  ScreenLayout Layout(std::string_view name, std::string_view id) const {
+    return ScreenLayout{name, id, box, rules, labels};
+  }
+  Form FieldForm() const {
+    return Form{std::span<const FormField>(fields.data(), static_cast<size_t>(fieldCount)), prompts,
+                /*restartAtFirst=*/true};
+  }
+};
+
+constexpr std::array<PlacedText, 3> Prompts(ScreenPos at, const PromptLines& lines) {
+  return {
+      {{at.row, at.col, lines[0]}, {at.row + 1, at.col, lines[1]}, {at.row + 2, at.col, lines[2]}}};
+}
+
+constexpr PlacedText Label(std::string_view text, int row, int col) {
+  return {row, col, text, kLabelWidth};
+}
+
+constexpr PlacedRun Rule(int row, int col, int count) { return {row, col, count, kRuleChar}; }
+
+constexpr FormField DateOn(ScreenPos at, ScreenPos prompt, const PromptLines& lines) {
+  return {.kind = FieldKind::kDate,
+          .row = at.row,
+          .col = at.col,
+          .width = kDateWidth,
+          .offset = offsetof(TransactionRecord, date),
+          .prompts = Prompts(prompt, lines)};
+}
+
+constexpr FormField TextOn(ScreenPos at, ScreenPos prompt, const PromptLines& lines,
+                           int blankOnEscape) {
+  return {.kind = FieldKind::kText,
+          .row = at.row,
+          .col = at.col,
+          .width = kTextWidth,
+          .offset = offsetof(TransactionRecord, description),
+          .prompts = Prompts(prompt, lines),
+          .blankBeforeRead = kTextWidth,
+          .blankOnEscape = blankOnEscape};
+}
+
+// An amount is required: Enter alone asks again, with the prompts drawn
+// afresh (on the deposit, interest and service charge screens a refusal's
+// message box covers part of them, and clearing it blanks those cells).
+constexpr FormField AmountOn(ScreenPos at, ScreenPos prompt, const PromptLines& lines,
+                             int blankOnEscape) {
+  return {.kind = FieldKind::kAmount,
+          .row = at.row,
+          .col = at.col,
+          .width = kAmountCapacity,
+          .offset = offsetof(TransactionRecord, amount),
+          .prompts = Prompts(prompt, lines),
+          .empty = OnEmpty::kAskAgainPrompts,
+          .blankOnEscape = blankOnEscape};
+}
+
+// Not looked up: a code no category has is stored as typed.
+constexpr FormField CategoryOn(ScreenPos at, ScreenPos prompt) {
+  return {.kind = FieldKind::kCode,
+          .row = at.row,
+          .col = at.col,
+          .width = kCodeWidth,
+          .offset = offsetof(TransactionRecord, categoryCode),
+          .prompts = Prompts(prompt, kCategoryPrompts),
+          .blankOnEscape = kCodeWidth};
+}
+
+constexpr PromptArea PromptRows(ScreenPos at) { return {at.row, at.col, kPromptWidth, 3}; }
+
+constexpr ScreenPos kCheckPrompts{18, 10};
+
 constexpr EntryScreen kCheckScreen{
-    .name = "CHECK ENTRY",
-    .id = "A02",
     .type = TransactionType::kCheck,
-    .box = {6, 10, 16, 74},
     .bankName = {15, 43},
-    .labels = {{{"Date", 8, 12},
-                {"Check Nr.", 8, 55},
-                {"Description", 11, 12},
-                {"Amount", 11, 55},
-                {"Category", 15, 12}}},
-    .rules = {{{9, 17, 6}, {9, 65, 5}, {12, 24, 30}, {12, 62, 10}}},
-    .date = {8, 17},
-    .checkNumber = {8, 65},
-    .text = {11, 24},
-    .amount = {11, 62},
-    .category = {15, 24},
-    .prompts = {18, 10},
-    .datePrompts = {"Press Enter to accept date as is, or",
-                    "Enter Date (mmddyy) and press enter, or", "ESCape to end Check Entry."},
-    .numberPrompts = {"Press Enter to accept number as is, or",
-                      "Enter Check Number, press enter, or", "ESCape to return to Date Entry."},
-    .textPrompts = {"Enter Description (payee), press enter, or",
-                    "ESCape to return to Check Number Entry", ""},
-    .amountPrompts = {"Enter Check Amount, press enter, or",
-                      "ESCape to return to Description Entry", ""},
-    .blankAmountOnEscape = false,
+    .box = {{{6, 10, 16, 74, ConfigAttr::kEntry, true, true}}},
+    .labels = {{Label("Date", 8, 12), Label("Check Nr.", 8, 55), Label("Description", 11, 12),
+                Label("Amount", 11, 55), Label("Category", 15, 12)}},
+    .rules = {{Rule(9, 17, 6), Rule(9, 65, 5), Rule(12, 24, 30), Rule(12, 62, 10)}},
+    .fieldCount = 5,
+    .fields = {{
+        DateOn({8, 17}, kCheckPrompts,
+               {"Press Enter to accept date as is, or", "Enter Date (mmddyy) and press enter, or",
+                "ESCape to end Check Entry."}),
+        {.kind = FieldKind::kNumber,
+         .row = 8,
+         .col = 65,
+         .width = kNumberCapacity,
+         .offset = offsetof(TransactionRecord, checkNumber),
+         .prompts = Prompts(kCheckPrompts, {"Press Enter to accept number as is, or",
+                                            "Enter Check Number, press enter, or",
+                                            "ESCape to return to Date Entry."})},
+        TextOn({11, 24}, kCheckPrompts,
+               {"Enter Description (payee), press enter, or",
+                "ESCape to return to Check Number Entry", ""},
+               kTextWidth),
+        // The check screen leaves a typed amount standing when Escape steps
+        // back from it.
+        AmountOn(
+            {11, 62}, kCheckPrompts,
+            {"Enter Check Amount, press enter, or", "ESCape to return to Description Entry", ""},
+            0),
+        CategoryOn({15, 24}, kCheckPrompts),
+    }},
+    .prompts = PromptRows(kCheckPrompts),
 };
 
 // Deposit, interest and service charge share one layout.
-constexpr EntryScreen OtherScreen(std::string_view name, std::string_view id, char type,
-                                  std::string_view dateEnd, std::string_view amountFirst) {
+constexpr EntryScreen OtherScreen(char type, std::string_view dateEnd,
+                                  std::string_view amountFirst) {
+  constexpr ScreenPos kPrompts{21, 22};
   return EntryScreen{
-      .name = name,
-      .id = id,
       .type = type,
-      .box = {4, 20, 18, 59},
       .bankName = {4, 22},
-      .labels = {{{"Date", 8, 22}, {"Memo", 11, 22}, {"Amount", 14, 22}, {"Category", 17, 22}}},
-      .rules = {{{9, 27, 6}, {12, 27, 30}, {15, 29, 17}}},
-      .date = {8, 27},
-      .checkNumber = kNoField,
-      .text = {11, 27},
-      .amount = {14, 29},
-      .category = {17, 35},
-      .prompts = {21, 22},
-      .datePrompts = {"Press Enter to accept date as is, or",
-                      "Enter Date (mmddyy) and press enter, or", dateEnd},
-      .numberPrompts = {},
-      .textPrompts = {"Enter Memo, if any, press enter, or", "ESCape to return to Date Entry.", ""},
-      .amountPrompts = {amountFirst, "ESCape to return to Memo Entry.", ""},
-      .blankAmountOnEscape = true,
+      .box = {{{4, 20, 18, 59, ConfigAttr::kEntry, true, true}}},
+      .labels = {{Label("Date", 8, 22), Label("Memo", 11, 22), Label("Amount", 14, 22),
+                  Label("Category", 17, 22)}},
+      .rules = {{Rule(9, 27, 6), Rule(12, 27, 30), Rule(15, 29, 17)}},
+      .fieldCount = 4,
+      .fields = {{
+          DateOn({8, 27}, kPrompts,
+                 {"Press Enter to accept date as is, or", "Enter Date (mmddyy) and press enter, or",
+                  dateEnd}),
+          TextOn({11, 27}, kPrompts,
+                 {"Enter Memo, if any, press enter, or", "ESCape to return to Date Entry.", ""}, 0),
+          AmountOn({14, 29}, kPrompts, {amountFirst, "ESCape to return to Memo Entry.", ""},
+                   kAmountWidth),
+          CategoryOn({17, 35}, kPrompts),
+      }},
+      .prompts = PromptRows(kPrompts),
   };
 }
 
 constexpr EntryScreen kDepositScreen =
-    OtherScreen("DEPOSIT ENTRY", "A03", TransactionType::kDeposit, "ESCape to end Desposit Entry.",
+    OtherScreen(TransactionType::kDeposit, "ESCape to end Desposit Entry.",
                 "Enter Deposit Amount, press enter, or");
 constexpr EntryScreen kInterestScreen =
-    OtherScreen("INTEREST ENTRY", "A04", TransactionType::kInterest,
-                "ESCape to end Interest Entry.", "Enter Interest Amount, press enter, or");
+    OtherScreen(TransactionType::kInterest, "ESCape to end Interest Entry.",
+                "Enter Interest Amount, press enter, or");
 constexpr EntryScreen kServiceScreen =
-    OtherScreen("SERVICE CHARGE ENTRY", "A05", TransactionType::kServiceCharge,
-                "ESCape to end Service Charge Entry.", "Enter Srv Chg Amount, press enter, or");
+    OtherScreen(TransactionType::kServiceCharge, "ESCape to end Service Charge Entry.",
+                "Enter Srv Chg Amount, press enter, or");
 
-const EntryScreen& ScreenFor(EntryKind kind) {
+struct ScreenChoice {
+  std::string_view name;
+  std::string_view id;
+  const EntryScreen& screen;
+};
+
+ScreenChoice ScreenFor(EntryKind kind) {
   switch (kind) {
     case EntryKind::kCheck:
-      return kCheckScreen;
+      return {"CHECK ENTRY", "A02", kCheckScreen};
     case EntryKind::kDeposit:
-      return kDepositScreen;
+      return {"DEPOSIT ENTRY", "A03", kDepositScreen};
     case EntryKind::kInterest:
-      return kInterestScreen;
+      return {"INTEREST ENTRY", "A04", kInterestScreen};
     case EntryKind::kServiceCharge:
       break;
   }
-  return kServiceScreen;
-}
-
-// `text` padded with spaces (or cut) to `width` cells, characters only.
-void PutPadded(Norva& n, std::string_view text, int row, int col, int width) {
-  char line[80];
-  std::memset(line, ' ', sizeof line);
-  std::memcpy(line, text.data(), std::min<size_t>(text.size(), static_cast<size_t>(width)));
-  PutText(n, line, row, col, width);
-}
-
-void Blank(Norva& n, Pos p, int width) { FillChars(n, p.row, p.col, width, ' '); }
-
-void ShowPrompts(Norva& n, const EntryScreen& sc, const PromptLines& lines) {
-  for (int i = 0; i < 3; ++i)
-    PutPadded(n, lines[i], sc.prompts.row + i, sc.prompts.col, kPromptWidth);
-}
-
-void DrawScreen(Norva& n, const EntryScreen& sc) {
-  ClearScreen(n);
-  ShowCheckbookTitle(n, sc.name, sc.id);
-  const uint8_t attr = n.config.entryAttr;
-  const Box& b = sc.box;
-  DrawBox(n, b.top, b.left, b.bottom, b.right, attr);
-  const int width = b.right - b.left + 1;
-  for (int r = b.top + 1; r < b.bottom; ++r) SetAttr(n, r, b.left + 1, width - 2, attr);
-  // Shadow: attribute 0 on the row below and the column to the right.
-  SetAttr(n, b.bottom + 1, b.left + 1, width, 0);
-  for (int r = b.top + 1; r <= b.bottom; ++r) SetAttr(n, r, b.right + 1, 1, 0);
-  for (const Label& label : sc.labels) {
-    if (!label.text.empty()) PutPadded(n, label.text, label.row, label.col, kLabelWidth);
-  }
-  PutText(n, n.currentBankName, sc.bankName.row, sc.bankName.col, sizeof n.currentBankName);
-  for (const Rule& rule : sc.rules) {
-    if (rule.count > 0) FillChars(n, rule.row, rule.col, rule.count, kRuleChar);
-  }
-  ShowPrompts(n, sc, sc.datePrompts);
+  return {"SERVICE CHARGE ENTRY", "A05", kServiceScreen};
 }
 
 // `number` + 1 kept to five digits: 99999 is followed by 00000.
@@ -193,174 +216,82 @@ void NextCheckNumber(const char (&number)[5], char (&next)[5]) {
   AddDigitsNoCarry(number + 4, kOne + 4, next + 4, 5);
 }
 
-enum class Step { kStart, kDate, kNumber, kText, kAmount, kCategory, kAppend, kDone };
-
-class EntryRun {
+class EntryRun : public FormHooks {
  public:
-  EntryRun(Norva& n, CheckbookSession& s, const EntryScreen& sc) : n_(n), s_(s), sc_(sc) {}
+  EntryRun(Norva& n, CheckbookSession& s, const ScreenChoice& choice)
+      : n_(n),
+        s_(s),
+        sc_(choice.screen),
+        layout_(sc_.Layout(choice.name, choice.id)),
+        form_(sc_.FieldForm()) {}
 
-  void Run() {
-    Step step = Step::kStart;
-    while (step != Step::kDone) step = Do(step);
-  }
+  void Run() { RunForm(n_, form_, *this); }
 
  private:
-  bool HasNumber() const { return sc_.checkNumber.row >= 0; }
+  bool HasNumber() const { return sc_.fieldCount == 5; }
   CheckNumberEntry& Working() { return WorkingEntry(n_, s_); }
-
-  Step Do(Step step) {
-    switch (step) {
-      case Step::kStart:
-        return Start();
-      case Step::kDate:
-        return Date();
-      case Step::kNumber:
-        return Number();
-      case Step::kText:
-        return Text();
-      case Step::kAmount:
-        return Amount();
-      case Step::kCategory:
-        return Category();
-      case Step::kAppend:
-        return Append();
-      case Step::kDone:
-        break;
-    }
-    return Step::kDone;
+  // The table index of a field (the screens without a check number have
+  // the fields after it one place earlier).
+  int Index(FieldIndex field) const {
+    return HasNumber() || field == kDateField ? field : field - 1;
   }
+  bool Is(int index, FieldIndex field) const { return index == Index(field); }
 
-  Step Start() {
+  char* Record() override { return reinterpret_cast<char*>(&record_); }
+
+  void Start() override {
     record_ = BlankTransaction();
     const CheckNumberEntry copy = Working();
     NextCheckNumber(copy.lastCheckNumber, next_);
-    DrawScreen(n_, sc_);
+    DrawLayout(n_, layout_);
+    PutText(n_, n_.currentBankName, sc_.bankName.row, sc_.bankName.col, sizeof n_.currentBankName);
     if (writeFailed_) {
       ShowError(n_, "Write Error TRANS.FIL");
       writeFailed_ = false;
     }
-    return Step::kDate;
   }
 
-  Step Date() {
-    PutText(n_, Working().lastDate, sc_.date.row, sc_.date.col, kDateWidth);
-    if (HasNumber()) PutText(n_, next_, sc_.checkNumber.row, sc_.checkNumber.col, kNumberWidth);
-    KeyFlags flags;
-    InputBuffer in(kDateWidth);
-    SetCursor(n_, sc_.date.row, sc_.date.col);
-    ReadDigits(n_, flags, in);
-    if (flags.Escape()) return Step::kDone;
-    DateField date;
-    if (in.count == 0) {
-      std::memcpy(date.data(), Working().lastDate, kDateWidth);
-    } else {
-      if (!CheckDateLength(n_, in.count)) return Step::kDate;
-      date = NormalizeDateInput(in.chars, in.count);
-    }
-    std::memcpy(record_.date, date.data(), kDateWidth);
-    std::memcpy(Working().lastDate, date.data(), kDateWidth);
-    PutText(n_, record_.date, sc_.date.row, sc_.date.col, kDateWidth);
-    ClearMessage(n_);
-    return HasNumber() ? Step::kNumber : Step::kText;
-  }
-
-  Step Number() {
-    ShowPrompts(n_, sc_, sc_.numberPrompts);
-    const Pos at = sc_.checkNumber;
-    char typed[9];
-    switch (ReadAmountEntry(n_, at.row, at.col, kNumberCapacity, typed)) {
-      case AmountEntry::kEscape:
-        return Step::kStart;
-      case AmountEntry::kEmpty:
-        std::memcpy(record_.checkNumber, next_, kNumberWidth);
-        std::memcpy(Working().lastCheckNumber, next_, kNumberWidth);
-        break;
-      case AmountEntry::kAmount: {
-        // The five lowest whole-number digits; 0 is a check without a number
-        // and leaves the count where it was.
-        const char* digits = typed + 2;
-        std::memcpy(record_.checkNumber, digits, kNumberWidth);
-        if (std::memcmp(digits, "00000", kNumberWidth) != 0) {
-          std::memcpy(Working().lastCheckNumber, digits, kNumberWidth);
-          std::memcpy(next_, digits, kNumberWidth);
-        }
-        break;
-      }
-    }
-    // A six-digit entry keeps only five: its first digit must not stay on
-    // the screen in front of the number that counts.
-    Blank(n_, at, kNumberCapacity);
-    PutText(n_, record_.checkNumber, at.row, at.col, kNumberWidth);
-    return Step::kText;
-  }
-
-  Step Text() {
-    ShowPrompts(n_, sc_, sc_.textPrompts);
-    Blank(n_, sc_.text, kTextWidth);
-    KeyFlags flags;
-    InputBuffer in(kTextWidth + 1);
-    SetCursor(n_, sc_.text.row, sc_.text.col);
-    ReadText(n_, flags, in);
-    if (flags.Escape()) {
-      if (!HasNumber()) return Step::kStart;
-      Blank(n_, sc_.text, kTextWidth);
-      return Step::kNumber;
-    }
-    std::memset(record_.description, ' ', kTextWidth);
-    std::memcpy(record_.description, in.chars, in.count);
-    PutText(n_, record_.description, sc_.text.row, sc_.text.col, kTextWidth);
-    return Step::kAmount;
-  }
-
-  Step Amount() {
-    for (;;) {
-      // Drawn again for every read: on the deposit, interest and service
-      // charge screens a refusal's message box covers part of these lines,
-      // and clearing it blanks those cells.
-      ShowPrompts(n_, sc_, sc_.amountPrompts);
-      switch (
-          ReadAmountEntry(n_, sc_.amount.row, sc_.amount.col, kAmountCapacity, record_.amount)) {
-        case AmountEntry::kEscape:
-          if (sc_.blankAmountOnEscape) Blank(n_, sc_.amount, kAmountWidth);
-          return Step::kText;
-        case AmountEntry::kEmpty:
-          continue;  // an amount is required
-        case AmountEntry::kAmount:
-          // An 11-character entry ("00000000005") would leave its last
-          // character behind the 10 formatted cells, reading as another
-          // amount.
-          Blank(n_, sc_.amount, kAmountCapacity);
-          ShowAmount(n_, record_.amount, kAmountDigits, kAmountDecimals, sc_.amount.row,
-                     sc_.amount.col, false);
-          return Step::kCategory;
-      }
+  void BeforeRead(int field) override {
+    if (!Is(field, kDateField)) return;
+    const FormField& date = sc_.fields[Index(kDateField)];
+    PutText(n_, Working().lastDate, date.row, date.col, kDateWidth);
+    if (HasNumber()) {
+      const FormField& number = sc_.fields[Index(kNumberField)];
+      PutText(n_, next_, number.row, number.col, kNumberWidth);
     }
   }
 
-  Step Category() {
-    ShowPrompts(n_, sc_, kCategoryPrompts);
-    for (;;) {
-      KeyFlags flags;
-      InputBuffer in(kCodeWidth + 1);
-      SetCursor(n_, sc_.category.row, sc_.category.col);
-      ReadText(n_, flags, in);
-      if (flags.Escape()) {
-        Blank(n_, sc_.category, kCodeWidth);
-        return Step::kAmount;
-      }
-      if (flags.F(1)) {
-        ShowCategoryWindow(n_);
-        Blank(n_, sc_.category, kCodeWidth);
-        continue;
-      }
-      // Not looked up: a code no category has is stored as typed.
-      std::memset(record_.categoryCode, ' ', kCodeWidth);
-      std::memcpy(record_.categoryCode, in.chars, in.count);
-      return Step::kAppend;
+  FormStep Accepted(int field, const FieldValue& value) override {
+    if (Is(field, kDateField)) {
+      // Enter alone takes the last date.
+      if (value.empty) std::memcpy(record_.date, Working().lastDate, kDateWidth);
+      std::memcpy(Working().lastDate, record_.date, kDateWidth);
+      ClearMessage(n_);
+    } else if (HasNumber() && Is(field, kNumberField)) {
+      AcceptNumber(value.empty);
+    }
+    return FormStep::kNext;
+  }
+
+  void AcceptNumber(bool empty) {
+    if (empty) {
+      std::memcpy(record_.checkNumber, next_, kNumberWidth);
+      std::memcpy(Working().lastCheckNumber, next_, kNumberWidth);
+      ShowFieldValue(n_, sc_.fields[kNumberField], Record());
+      return;
+    }
+    // 0 is a check without a number and leaves the count where it was. A
+    // six-digit entry keeps only five; the field was blanked before the
+    // number was shown, so its first digit does not stay in front of it.
+    if (std::memcmp(record_.checkNumber, "00000", kNumberWidth) != 0) {
+      std::memcpy(Working().lastCheckNumber, record_.checkNumber, kNumberWidth);
+      std::memcpy(next_, record_.checkNumber, kNumberWidth);
     }
   }
 
-  Step Append() {
+  void CodeWindow(int) override { ShowCategoryWindow(n_); }
+
+  FormStep Completed() override {
     record_.type = sc_.type;
     if (!HasNumber()) std::memcpy(record_.checkNumber, "00000", kNumberWidth);
     record_.bankNumber = n_.currentBank;
@@ -371,50 +302,20 @@ class EntryRun {
     // The screen is drawn afresh for the next entry; a failed write is told
     // there, so that an entry is never lost without a word.
     if (!s_.trans || !AppendTransaction(*s_.trans, record_)) writeFailed_ = true;
-    return Step::kStart;
+    return FormStep::kRestart;
   }
 
   Norva& n_;
   CheckbookSession& s_;
   const EntryScreen& sc_;
+  const ScreenLayout layout_;
+  const Form form_;
   TransactionRecord record_{};
   char next_[5] = {'0', '0', '0', '0', '1'};
   bool writeFailed_ = false;
 };
 
 }  // namespace
-
-AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char (&amount)[9]) {
-  bool refused = false;
-  for (;;) {
-    KeyFlags flags;
-    InputBuffer in(static_cast<uint8_t>(capacity));
-    SetCursor(n, row, col);
-    ReadAmountText(n, flags, in);
-    // However the field is left, a refusal's message goes with it: the
-    // caller's next field must not show a complaint about this one.
-    if (flags.Escape() || in.count == 0) {
-      if (refused) ClearMessage(n);
-      return flags.Escape() ? AmountEntry::kEscape : AmountEntry::kEmpty;
-    }
-    AmountTextProblem problem = CheckAmountText(in.chars, in.count);
-    AmountField digits{};
-    if (problem == AmountTextProblem::kOk) {
-      digits = NormalizeAmountInput(in.chars, in.count);
-      // A leading 9 reads as a negative amount in every file and report.
-      if (IsNegativeDigits(digits.data())) problem = AmountTextProblem::kTooManyIntegerDigits;
-    }
-    if (problem != AmountTextProblem::kOk) {
-      ShowError(n, AmountTextMessage(problem));
-      FillChars(n, row, col, capacity, ' ');
-      refused = true;
-      continue;
-    }
-    std::memcpy(amount, digits.data(), sizeof amount);
-    if (refused) ClearMessage(n);
-    return AmountEntry::kAmount;
-  }
-}
 
 void RunEntryScreen(Norva& n, CheckbookSession& s, EntryKind kind) {
   EntryRun(n, s, ScreenFor(kind)).Run();

@@ -8,9 +8,10 @@
 namespace norva {
 namespace {
 
-enum class Accepts { kDigits, kAmount, kAnything };
+enum class Accepts { kDigits, kAmount, kAnything, kPrintable, kKeyField };
 
-bool Accepted(Accepts accepts, uint8_t k) {
+// `count` characters are in the field before `k`.
+bool Accepted(Accepts accepts, uint8_t k, int count) {
   switch (accepts) {
     case Accepts::kDigits:
       return k >= '0' && k <= '9';
@@ -18,8 +19,17 @@ bool Accepted(Accepts accepts, uint8_t k) {
       return (k >= '0' && k <= '9') || k == '.';
     case Accepts::kAnything:
       return true;
+    case Accepts::kPrintable:
+      return k >= 0x20;
+    case Accepts::kKeyField:
+      return k >= 0x20 && (count > 0 || k != 0xFF);
   }
   return false;
+}
+
+bool IsText(Accepts accepts) {
+  return accepts == Accepts::kAnything || accepts == Accepts::kPrintable ||
+         accepts == Accepts::kKeyField;
 }
 
 // The cursor as a cell index, so that a long field runs on into the next
@@ -44,7 +54,7 @@ void SetFlagAndEnd(KeyFlags& flags, int index, int& count) {
 
 void ReadField(Norva& n, KeyFlags& flags, InputBuffer& buffer, Accepts accepts) {
   flags.Clear();
-  int limit = accepts == Accepts::kAnything ? buffer.capacity - 1 : buffer.capacity;
+  int limit = IsText(accepts) ? buffer.capacity - 1 : buffer.capacity;
   limit = std::clamp(limit, 0, InputBuffer::kMaxChars);
   int count = 0;
   const VideoBuffer& v = n.host.Video();
@@ -83,7 +93,7 @@ void ReadField(Norva& n, KeyFlags& flags, InputBuffer& buffer, Accepts accepts) 
       flags.flag[KeyFlags::kEscape] = 1;
       break;
     }
-    if (count >= limit || !Accepted(accepts, k)) {
+    if (count >= limit || !Accepted(accepts, k, count)) {
       // Blanks the cell where the next character would go, so the user sees
       // where the field ends.
       WriteCell(n, at, ' ');
@@ -107,8 +117,19 @@ void ReadAmountText(Norva& n, KeyFlags& flags, InputBuffer& buffer) {
   ReadField(n, flags, buffer, Accepts::kAmount);
 }
 
+void ReadText(Norva& n, KeyFlags& flags, InputBuffer& buffer, TextChars chars) {
+  switch (chars) {
+    case TextChars::kAny:
+      return ReadField(n, flags, buffer, Accepts::kAnything);
+    case TextChars::kPrintable:
+      return ReadField(n, flags, buffer, Accepts::kPrintable);
+    case TextChars::kKeyField:
+      return ReadField(n, flags, buffer, Accepts::kKeyField);
+  }
+}
+
 void ReadText(Norva& n, KeyFlags& flags, InputBuffer& buffer) {
-  ReadField(n, flags, buffer, Accepts::kAnything);
+  ReadText(n, flags, buffer, TextChars::kAny);
 }
 
 DateField NormalizeDateInput(const char* text, int len) {

@@ -80,7 +80,17 @@ void ReadDigits(Norva& n, KeyFlags& flags, InputBuffer& buffer);
 // Digits and '.', up to `capacity` characters. Nothing checks the content
 // beyond that ("1.2.3" passes); see CheckAmountText in digits.h.
 void ReadAmountText(Norva& n, KeyFlags& flags, InputBuffer& buffer);
-// Any character, up to `capacity` - 1 characters.
+// Which characters ReadText takes.
+enum class TextChars {
+  kAny,        // every character
+  kPrintable,  // none below 20h: text bound for a record or a print line,
+               // where a Tab or a Ctrl-L would break the printed page
+  kKeyField,   // kPrintable, and no FFh as the first character: a record
+               // whose first byte is FFh reads as deleted
+};
+// Up to `capacity` - 1 characters of `chars`; a character outside them is
+// refused like one over the limit. Without `chars`: kAny.
+void ReadText(Norva& n, KeyFlags& flags, InputBuffer& buffer, TextChars chars);
 void ReadText(Norva& n, KeyFlags& flags, InputBuffer& buffer);
 
 // A stored date: six digits mmddyy.

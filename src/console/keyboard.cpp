@@ -20,4 +20,13 @@ uint8_t FlushAndReadKey(Norva& n) {
   return n.host.ReadKey();
 }
 
+WholeKey ReadWholeKey(Norva& n, KeyEcho echo, KeyFlush flush) {
+  if (flush == KeyFlush::kFlush) n.host.FlushKeys();
+  const uint8_t k = echo == KeyEcho::kEcho ? ReadKeyEcho(n) : ReadKeyNoEcho(n);
+  if (k != key::kExtended) return {false, k};
+  return {true, ReadKeyNoEcho(n)};
+}
+
+void WaitForAnyKey(Norva& n) { ReadWholeKey(n); }
+
 }  // namespace norva

@@ -22,4 +22,26 @@ uint8_t ReadKeyEcho(Norva& n);
 // Drops typed-ahead keys, then reads one key without echo.
 uint8_t FlushAndReadKey(Norva& n);
 
+// One whole key: an extended key is read with its scan code, so that the
+// second byte can never answer the next question as a letter (Up as 'H').
+struct WholeKey {
+  bool extended = false;  // `code` is a scan code (F1 3Bh, Up 48h ...)
+  uint8_t code = 0;       // the key byte, or the scan code of an extended key
+
+  bool Is(uint8_t k) const { return !extended && code == k; }
+};
+
+enum class KeyEcho {
+  kNone,
+  kEcho,  // the first byte as ReadKeyEcho shows it; a scan code is never shown
+};
+enum class KeyFlush {
+  kKeep,
+  kFlush,  // typed-ahead keys are dropped first
+};
+
+WholeKey ReadWholeKey(Norva& n, KeyEcho echo = KeyEcho::kNone, KeyFlush flush = KeyFlush::kKeep);
+// A pause: one whole key, whatever it is.
+void WaitForAnyKey(Norva& n);
+
 }  // namespace norva

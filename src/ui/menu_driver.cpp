@@ -67,7 +67,8 @@ class MenuRun {
   void ShowPanel() {
     if (!panels_) return;
     const MenuItem& item = t_.items[highlighted_];
-    for (int line = 0; line < kPanelLines; ++line) {
+    const int lines = std::clamp(t_.panelLines, 0, kPanelLines);
+    for (int line = 0; line < lines; ++line) {
       PutPadded(n_, item.panel[line], t_.topRow + 1 + line, t_.leftCol + t_.labelWidth + 7, kPanelWidth);
     }
   }

@@ -29,6 +29,10 @@ struct MenuTable {
   int topRow;      // T, the frame's top edge
   int leftCol;     // C, the frame's left edge
   std::span<const MenuItem> items;
+  // Panel lines RunMenu writes, from row T + 1 (at most 10). A screen with
+  // something of its own below the panel's last used line keeps it whole
+  // by writing fewer.
+  int panelLines = 10;
 };
 
 // What RunMenu answers: an item index, or kMenuEscape for Escape.

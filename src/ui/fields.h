@@ -1,0 +1,45 @@
+// The field readers every screen shares, on top of the field-entry routines
+// of console/field_entry.h: an amount field that refuses text which makes
+// no amount, and a text field read straight into space-padded record bytes.
+// Each places the cursor at (row, col) itself.
+#pragma once
+
+#include <string_view>
+
+#include "console/digits.h"
+#include "console/field_entry.h"
+#include "console/norva.h"
+
+namespace norva {
+
+// How an amount field ended.
+enum class AmountEntry { kAmount, kEmpty, kEscape };
+
+// Reads an amount field of at most `capacity` characters at (row, col)
+// into a digit string of `digits` characters with `decimals` of them after
+// the point (money: 9 and 2). Typed text that does not make such an amount
+// (more digits before the point than digits - decimals, more after it than
+// `decimals`, a second point, or a value whose first digit would be 9,
+// which the files read as negative) is refused: its message is shown in the
+// message box with a beep and the field, blanked over `capacity` cells, is
+// read again. On kAmount `amount` holds the digits; on kEmpty (Enter, or a
+// function or arrow key, on an empty field) and kEscape it is untouched.
+// Whichever way the field ends, a message box shown by a refusal has been
+// cleared (rows 22-24, columns 1-34: whatever the caller had there is
+// blank).
+AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount,
+                            int digits = kAmountDigits, int decimals = kAmountDecimals);
+
+// A text field of at most `width` characters at (row, col). Unless it was
+// left with Escape, `field` holds the typed text padded with spaces to
+// `width` bytes. `typed` is 0 for Enter alone and for a function or arrow
+// key (`flags` tells which).
+struct TextEntry {
+  bool escaped = false;
+  int typed = 0;
+  KeyFlags flags;
+};
+TextEntry ReadPaddedText(Norva& n, int row, int col, int width, char* field,
+                         TextChars chars = TextChars::kPrintable);
+
+}  // namespace norva

@@ -1,0 +1,149 @@
+// Forms: a screen's entry fields as a table of FormField, run by one form
+// runner. The runner reads the fields in table order with their kind's
+// rules, puts every accepted value into the screen's record at the field's
+// offset and shows it; Enter goes to the next field, Escape back to the
+// previous one (on the first it leaves the form), and with `arrows` set Up
+// and Down move between fields. What a screen does beyond that (offered
+// values, defaults, what happens when the last field is done) it does in a
+// few hooks (FormHooks).
+//
+// Field kinds and what they store (bytes at `offset` of the record):
+//   kText    ReadText of `width` characters; padded with spaces to `width`
+//            (an empty entry stores `width` spaces)
+//   kCode    kText whose F1 opens a lookup window (FormHooks::CodeWindow);
+//            the field is then blanked and read again
+//   kDigits  ReadDigits of `width` digits; right-aligned in `width` bytes
+//            with leading '0's
+//   kDate    ReadDigits of 6; 5 or 6 digits or "Date must be 5 or 6 digits"
+//            (with a beep) and the field is read again; stores the six
+//            digits mmddyy (5 digits get a leading '0')
+//   kAmount  ReadAmountEntry with capacity `width`; stores `digits` digits
+//            with `decimals` decimals; shown formatted (ShowAmount) over
+//            `width` blanked cells
+//   kNumber  an amount field of capacity `width` whose five lowest
+//            whole-number digits are stored (5 bytes): a check number
+//   kKey     one key without echo, stored as typed (1 byte); an extended
+//            key beeps and is read again
+// Text kinds refuse the characters `chars` excludes (by default control
+// characters; kKeyField also FFh as the first character).
+//
+// An empty entry (Enter alone, or a function or arrow key the form does not
+// use) is handled as `empty` says. Nothing is stored for an empty non-text
+// field; the Accepted hook gets it with FieldValue::empty set.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "console/digits.h"
+#include "console/field_entry.h"
+#include "console/norva.h"
+#include "ui/layout.h"
+
+namespace norva {
+
+enum class FieldKind { kText, kCode, kDigits, kDate, kAmount, kNumber, kKey };
+
+enum class OnEmpty {
+  kAccept,           // the hook decides (text kinds have stored spaces)
+  kAskAgain,         // read again at once
+  kAskAgainPrompts,  // show the prompts again, then read again
+};
+
+inline constexpr int kNotStored = -1;
+
+struct FormField {
+  FieldKind kind;
+  int row;
+  int col;
+  int width;                   // characters that may be typed (see the kinds)
+  int offset = kNotStored;     // in the record; kNotStored: the hooks take the value
+  int digits = kAmountDigits;  // kAmount
+  int decimals = kAmountDecimals;
+  std::array<PlacedText, 3> prompts = {};  // shown on coming to the field; empty text unused
+  OnEmpty empty = OnEmpty::kAccept;
+  int blankBeforeRead = 0;  // cells blanked at (row, col) before each read
+  int blankOnEscape = 0;    // cells blanked when Escape steps back from the field
+  int blankOnRefusal = 0;   // cells blanked when a date of the wrong length is asked again
+  TextChars chars = TextChars::kPrintable;
+};
+
+// Rows cleared (`width` spaces from `col` on each of `lines` rows from
+// `row`) before a field's prompts are shown; lines 0 clears nothing.
+struct PromptArea {
+  int row = 0;
+  int col = 0;
+  int width = 0;
+  int lines = 0;
+};
+
+struct Form {
+  std::span<const FormField> fields;
+  PromptArea promptArea = {};
+  // Stepping back to the first field starts the form over (Start again).
+  bool restartAtFirst = false;
+  // Up goes to the previous field, Down to the next (not past either end),
+  // keeping the field's value.
+  bool arrows = false;
+};
+
+// An accepted value as stored: `size` bytes at `bytes` (nothing when
+// `empty` and not a text kind).
+struct FieldValue {
+  bool empty = false;
+  const char* bytes = nullptr;
+  int size = 0;
+};
+
+// What the runner does next.
+enum class FormStep {
+  kNext,     // the next field (after the last: Completed)
+  kBack,     // the previous field (on the first: leave the form)
+  kAgain,    // this field again, prompts shown again
+  kRetry,    // this field again at once
+  kRestart,  // Start, then the first field
+  kFinish,   // end the form: RunForm answers kCompleted
+  kLeave,    // end the form: RunForm answers kLeft
+};
+
+class FormHooks {
+ public:
+  virtual ~FormHooks() = default;
+  // The record the fields' offsets point into; nullptr when none is stored.
+  virtual char* Record() { return nullptr; }
+  // Draws the screen: on entering the form and on every restart.
+  virtual void Start() {}
+  // Before each read of `field` (for example to show an offered value).
+  virtual void BeforeRead(int /*field*/) {}
+  // After a value was stored and shown, or an empty entry (kAccept).
+  virtual FormStep Accepted(int /*field*/, const FieldValue& /*value*/) { return FormStep::kNext; }
+  // Escape at `field`, after its blankOnEscape cells were blanked.
+  virtual void Escaped(int /*field*/) {}
+  // After the last field; kRestart for the next entry, kFinish to end.
+  virtual FormStep Completed() { return FormStep::kFinish; }
+  // F1 in a kCode field.
+  virtual void CodeWindow(int /*field*/) {}
+};
+
+enum class FormEnd { kCompleted, kLeft };
+
+// Runs `form` from Start and its first field until Completed (or a hook)
+// finishes it, or Escape at the first field (or a hook) leaves it.
+FormEnd RunForm(Norva& n, const Form& form, FormHooks& hooks);
+
+// Reads field `index` alone, as a change screen does: its prompts are
+// shown, empty entries follow `empty` (kAccept is treated as kAskAgain),
+// and the value is stored and shown. False on Escape (the record is
+// unchanged), else Accepted has been called and true is returned.
+bool EditFormField(Norva& n, const Form& form, int index, FormHooks& hooks);
+
+// Clears the prompt area and shows field `index`'s prompts.
+void ShowFieldPrompts(Norva& n, const Form& form, int index);
+// Blanks the cells of the field's prompt texts.
+void ClearFieldPrompts(Norva& n, const FormField& field);
+// Shows the field's stored bytes in `record` at (row, col) as the kind
+// shows an accepted value (kKey: nothing). Returns the cells written.
+int ShowFieldValue(Norva& n, const FormField& field, const char* record);
+
+}  // namespace norva
