@@ -83,6 +83,7 @@ class ReportTest : public ::testing::Test {
   bool Run(const std::string& keys, const std::function<void(Norva&)>& run,
            std::unique_ptr<FileSystem> files = NewPosixFileSystem()) {
     host_ = std::make_unique<ScriptHost>(keys, std::move(files));
+    if (prepare_) prepare_(*host_);
     n_ = std::make_unique<Norva>(*host_);
     std::memcpy(n_->currentBankName, "First Savings                 ", 30);
     std::memcpy(n_->dates.display, "01/25/90", 8);
@@ -92,6 +93,7 @@ class ReportTest : public ::testing::Test {
   std::string Id() const { return host_->Text(1, 75, 5); }
 
   ScopedTempDir dir_;
+  std::function<void(ScriptHost&)> prepare_;  // called on each new host
   std::unique_ptr<ScriptHost> host_;
   std::unique_ptr<Norva> n_;
 };
