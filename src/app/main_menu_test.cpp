@@ -81,8 +81,9 @@ TEST_F(MainMenuTest, EndAndEscapeSayFarewell) {
 }
 
 TEST_F(MainMenuTest, UnbuiltItemsComeBackToTheMenu) {
-  // Each item returns and the menu is drawn again with item 0 highlighted.
-  EXPECT_TRUE(RunProgram(" <Down>w<F8><F7>ue"));
+  // Each item returns and the menu is drawn again with item 0 highlighted;
+  // the reports and budget menus are left with Escape.
+  EXPECT_TRUE(RunProgram(" <Down>w<F8><F7>p<Esc>u<Esc>e"));
   EXPECT_EQ(host_->Text(3, 22, 36), "     Thank you for using NORVA.     ");
 }
 

@@ -3,6 +3,8 @@
 #include "checkbook/banks.h"
 #include "checkbook/categories.h"
 #include "checkbook/checkbook_menu.h"
+#include "reports/budgets.h"
+#include "reports/reports_menu.h"
 #include "ui/help_viewer.h"
 
 namespace norva {
@@ -11,6 +13,12 @@ void RunModule(Norva& n, char letter) {
   switch (letter) {
     case 'C':
       RunCheckbookMenu(n);
+      break;
+    case 'P':
+      RunReportsMenu(n);
+      break;
+    case 'U':
+      RunBudgetMenu(n);
       break;
     case 'B':
       RunBankMenu(n);
@@ -22,7 +30,7 @@ void RunModule(Norva& n, char letter) {
       ShowHelp(n, 2);
       break;
     default:
-      // Reports, budgets, record files, net worth, tax and year-end are not
+      // Record files, net worth, tax and year-end are not
       // part of this build yet: back to the main menu.
       break;
   }

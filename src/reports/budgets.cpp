@@ -1,0 +1,125 @@
+#include "reports/budgets.h"
+
+#include "checkbook/categories.h"
+#include "console/digits.h"
+#include "console/print.h"
+#include "console/screen.h"
+#include "reports/budget_screen.h"
+#include "reports/comparison.h"
+#include "reports/report_files.h"
+#include "reports/report_lines.h"
+#include "ui/help_viewer.h"
+#include "ui/menu_driver.h"
+
+namespace norva {
+namespace {
+
+constexpr uint8_t kF9 = 0x43;
+constexpr uint8_t kNoFunctionKey = 0x1B;
+
+enum BudgetItem { kDisplay, kChange, kPrint, kCompare, kCodes, kHelp, kLeave };
+
+constexpr MenuItem kBudgetItems[] = {
+    {"D - Display Budget", 'D', kF9},
+    {"C - Change Budget", 'C', kF9},
+    {"P - Print All Budgets", 'P', kF9},
+    {"X - Print Expense to Budget Comparison", 'X', kF9},
+    {"T - Transaction/Category Codes", 'T', kF9},
+    {"H - HELP                         (F1)", 'H', key::kF1},
+    {"E - Return to Prior Menu     (ESCape)", 'E', kNoFunctionKey},
+};
+constexpr MenuTable kBudgetMenu{38, 4, 20, kBudgetItems};
+
+constexpr uint16_t kBudgetHelpTopic = 50;
+
+constexpr int kPageLines = 60;
+constexpr int kMonthColumns[6] = {25, 33, 41, 49, 57, 65};
+
+void PrintBudgetHeader(Norva& n, bool first) {
+  if (!first) PrintFormFeed(n);
+  ClearPrintLine(n);
+  PutPrintText(n, 0, "B U D G E T   F I L E");
+  PutPrintText(n, 72, n.dates.display, sizeof n.dates.display);
+  PrintTheLine(n);
+  PrintBlankLine(n);
+  ClearPrintLine(n);
+  PutPrintText(n, 0,
+               "Code Description         Jan/Jul Feb/Aug Mar/Sep Apr/Oct May/Nov Jun/Dec   Total");
+  PrintTheLine(n);
+  ClearPrintLine(n);
+  PutPrintText(n, 0,
+               "---- ------------------- ------- ------- ------- ------- ------- ------- -------");
+  PrintTheLine(n);
+  PrintBlankLine(n);
+}
+
+// Six months' budgets from `firstMonth` on the print line.
+void PutHalfYear(Norva& n, const CategoryRecord& record, int firstMonth) {
+  for (int i = 0; i < 6; ++i) {
+    PutPrintDollars(n, kMonthColumns[i], record.monthlyBudget[firstMonth + i], 7);
+  }
+}
+
+}  // namespace
+
+void PrintAllBudgets(Norva& n) {
+  CategorySource categories;
+  if (!OpenCategoriesForReport(n, categories)) return;
+  PrintBudgetHeader(n, true);
+  int lines = 5;
+  CategoryRecord record;
+  while (NextLiveCategory(categories, record)) {
+    char yearly[7] = {'0', '0', '0', '0', '0', '0', '0'};
+    for (const char* month : record.monthlyBudget) {
+      AddDigitsNoCarry(yearly + 6, month + 6, yearly + 6, 7);
+    }
+    ClearPrintLine(n);
+    PutPrintText(n, 1, record.code, 2);
+    PutPrintText(n, 5, record.description, 20);
+    PutHalfYear(n, record, 0);
+    PrintTheLine(n);
+    ClearPrintLine(n);
+    PutHalfYear(n, record, 6);
+    PutPrintDollars(n, 73, yearly, 7);
+    PrintTheLine(n);
+    PrintBlankLine(n);
+    lines += 3;
+    if (lines > kPageLines) {
+      PrintBudgetHeader(n, false);
+      lines = 5;
+    }
+  }
+  PrintFormFeed(n);
+}
+
+void RunBudgetMenu(Norva& n) {
+  for (;;) {
+    ClearScreen(n);
+    ShowReportTitle(n, "NORVA xxx       BUDGET MENU     U01");
+    ShowMenuGuide(n);
+    switch (RunMenuPlain(n, kBudgetMenu)) {
+      case kDisplay:
+        RunBudgetScreen(n, BudgetScreenMode::kDisplay);
+        break;
+      case kChange:
+        RunBudgetScreen(n, BudgetScreenMode::kChange);
+        break;
+      case kPrint:
+        PrintAllBudgets(n);
+        break;
+      case kCompare:
+        PrintBudgetComparison(n);
+        break;
+      case kCodes:
+        ShowCategoryWindow(n, CategoryWindowCall::kFromMenu);
+        break;
+      case kHelp:
+        ShowHelp(n, kBudgetHelpTopic);
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+}  // namespace norva

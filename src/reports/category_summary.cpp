@@ -1,0 +1,91 @@
+#include "reports/category_summary.h"
+
+#include <cstring>
+
+#include "console/digits.h"
+#include "console/screen.h"
+#include "reports/report_files.h"
+
+namespace norva {
+namespace {
+
+// Live categories of tcode.fil; -1 after the open-error screen.
+long CountLiveCategories(Norva& n) {
+  CategorySource categories;
+  if (!OpenCategoriesForReport(n, categories)) return -1;
+  long count = 0;
+  CategoryRecord record;
+  while (NextLiveCategory(categories, record)) ++count;
+  return count;
+}
+
+bool Counts(Norva& n, SummaryScope scope, const char* month, const TransactionRecord& r) {
+  if (scope == SummaryScope::kCurrentBank && r.bankNumber != n.currentBank) return false;
+  if (r.categoryCode[0] == ' ' && r.categoryCode[1] == ' ') return false;
+  if (scope == SummaryScope::kAllBanksThroughMonth && std::memcmp(r.date, month, 2) > 0) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SummaryEntry* CategorySummaryTable::Find(const char* code) {
+  for (size_t i = 0; i < count_; ++i) {
+    if (entries_[i].code[0] == code[0] && entries_[i].code[1] == code[1]) return &entries_[i];
+  }
+  return nullptr;
+}
+
+bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
+                          CategorySummaryTable& table) {
+  table.block_.reset();
+  table.entries_ = nullptr;
+  table.count_ = 0;
+  std::memset(table.grandTotal, '0', sizeof table.grandTotal);
+
+  // The table has room for every live category the file holds (a file
+  // written elsewhere may hold more than the category menu lets one add),
+  // so it is counted before the block is taken.
+  const long live = CountLiveCategories(n);
+  if (live < 0) return false;
+  const size_t room = static_cast<size_t>(live);
+  const size_t bytes = room * sizeof(SummaryEntry) + 2;
+  table.block_ = n.host.AllocateBlock(bytes);
+  if (!table.block_) {
+    ShowError(n, kSummaryNoStorage);
+    WaitForAnyKey(n);
+    return false;
+  }
+  table.entries_ = reinterpret_cast<SummaryEntry*>(table.block_.get());
+
+  CategorySource categories;
+  if (!OpenCategoriesForReport(n, categories)) return false;
+  CategoryRecord record;
+  size_t count = 0;
+  while (count < room && NextLiveCategory(categories, record)) {
+    SummaryEntry& entry = table.entries_[count++];
+    std::memcpy(&entry, &record, sizeof entry);
+    std::memset(entry.actualTotal, '0', sizeof entry.actualTotal);
+  }
+  categories.Close();
+  table.count_ = count;
+  std::memset(table.block_.get() + count * sizeof(SummaryEntry), DeletedMark, 2);
+
+  TransactionSource trans;
+  if (!OpenTransactionsForReport(n, trans)) {
+    table.count_ = 0;
+    return false;
+  }
+  TransactionRecord r;
+  while (trans.Next(r)) {
+    if (!Counts(n, scope, month, r)) continue;
+    SummaryEntry* entry = table.Find(r.categoryCode);
+    if (!entry) continue;
+    AddDigitsNoCarry(entry->actualTotal + 8, r.amount + 8, entry->actualTotal + 8, 9);
+    AddDigitsNoCarry(table.grandTotal + 8, r.amount + 8, table.grandTotal + 8, 9);
+  }
+  return true;
+}
+
+}  // namespace norva

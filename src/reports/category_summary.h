@@ -1,0 +1,72 @@
+// The category summary table: every live category of tcode.fil in file
+// order, each with the sum of the amounts of its transactions, and the
+// grand total of all amounts counted. The category summaries of the reports
+// menu and the expense-to-budget comparison are printed from it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "checkbook/files.h"
+#include "console/norva.h"
+
+namespace norva {
+
+// One category as read from tcode.fil, with the first nine reserved bytes
+// holding its actual total (9 digits, 2 decimals): the total lies directly
+// behind December's budget, so it is written only through its own nine.
+struct SummaryEntry {
+  char code[2];
+  char description[30];
+  char monthlyBudget[12][7];
+  char actualTotal[9];
+  char reserved[15];
+};
+static_assert(sizeof(SummaryEntry) == sizeof(CategoryRecord));
+
+// Which transactions count.
+enum class SummaryScope {
+  kCurrentBank,           // n.currentBank only
+  kAllBanks,              // every bank
+  kAllBanksThroughMonth,  // every bank, dated in months 01 to M of any year
+};
+
+// The table lives in one memory block of the host's: the entries back to
+// back, ended by two DeletedMark bytes, with room for exactly the live
+// categories the file held when it was built.
+class CategorySummaryTable {
+ public:
+  std::span<SummaryEntry> Entries() { return {entries_, count_}; }
+  // The first entry with this code, or nullptr. Codes are compared within
+  // the entries only, so no code (FF FF included) finds the end mark.
+  SummaryEntry* Find(const char* code);
+
+  char grandTotal[9] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
+
+ private:
+  friend bool BuildCategorySummary(Norva&, SummaryScope, const char*, CategorySummaryTable&);
+  std::unique_ptr<uint8_t[]> block_;
+  SummaryEntry* entries_ = nullptr;
+  size_t count_ = 0;
+};
+
+// The message when the block cannot be had.
+inline constexpr char kSummaryNoStorage[] = "Not Enough Storage for Report";
+
+// Builds `table` afresh: reads tcode.fil (the live categories, totals at
+// zero), then trans.fil once, adding each transaction's amount, whatever
+// its type, to the first entry with its category code and to the grand
+// total. Transactions with a blank code or a code of no live category
+// count nowhere; with kAllBanksThroughMonth those whose month (first two
+// date digits) is above `month` (two digits, compared as characters) are
+// left out. A missing file reads as empty. False when a file is there but
+// cannot be opened (the open-error screen has been shown) or when the
+// memory block cannot be had (kSummaryNoStorage in the message box with a
+// beep, after a key); the table is then empty. Both files are closed on
+// return.
+bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
+                          CategorySummaryTable& table);
+
+}  // namespace norva

@@ -1,0 +1,62 @@
+// How the reports reach their files. Every report reads trans.fil and
+// tcode.fil from the start, one record at a time, through a RecordSource;
+// nothing else in this module touches those files' bytes. The reports never
+// write them and never create them: a missing file reads as no records.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "checkbook/files.h"
+#include "console/norva.h"
+#include "host/file_system.h"
+
+namespace norva {
+
+// One file read record by record from its first record. The file is held
+// open from Open until Close, a second Open or destruction, and closed once.
+template <class Record, bool (*ReadNext)(File&, Record&)>
+class RecordSource {
+ public:
+  // Opens `name` for reading and writing at its first record. kNotFound:
+  // nothing is open and Next answers false at once (the file is not
+  // created). kFailed: the same, and the caller tells the user.
+  OpenResult Open(FileSystem& fs, const char* name) {
+    file_.reset();
+    OpenResult result = fs.Open(name, &file_);
+    if (result != OpenResult::kOk) file_.reset();
+    return result;
+  }
+  // The next whole record into `record`; false at the end of the file (a
+  // trailing piece shorter than a record is the end, and leaves `record`
+  // as it was).
+  bool Next(Record& record) { return file_ && ReadNext(*file_, record); }
+  void Close() { file_.reset(); }
+  bool IsOpen() const { return file_ != nullptr; }
+
+ private:
+  std::unique_ptr<File> file_;
+};
+
+using TransactionSource = RecordSource<TransactionRecord, ReadNextTransaction>;
+using CategorySource = RecordSource<CategoryRecord, ReadNextCategory>;
+
+// Opens trans.fil / tcode.fil for a report. True when the report can go on
+// (the file is open, or missing and so empty). Any other failure shows
+// "Open Error TRANS.FIL" (or TCODE.FIL) at row 5, column 10 on a cleared
+// screen, waits for a key (an extended key is read whole) and answers false
+// with nothing open.
+bool OpenTransactionsForReport(Norva& n, TransactionSource& source);
+bool OpenCategoriesForReport(Norva& n, CategorySource& source);
+
+// The next live category (deleted records are passed over); false at the end.
+bool NextLiveCategory(CategorySource& source, CategoryRecord& record);
+
+// The open-error screen of a report's file: cleared screen, "Open Error "
+// and `upperName` at row 5, column 10, then one key.
+void ShowReportFileError(Norva& n, std::string_view upperName);
+
+// One key without echo, an extended key read whole.
+void WaitForAnyKey(Norva& n);
+
+}  // namespace norva

@@ -1,0 +1,34 @@
+// Field writers shared by the reports: amounts and whole-dollar figures
+// placed into the print line at fixed columns, and the print line shown on
+// a screen row.
+#pragma once
+
+#include "console/norva.h"
+
+namespace norva {
+
+// FormatAmount of the n-digit field with d decimals into the print line at
+// `col`: integer places with leading zeros blank, the point and decimals,
+// then "-" behind them when negative.
+void PutPrintAmount(Norva& n, int col, const char* digits, int width, int decimals);
+
+// An unsigned whole-dollar field (budgets: 7 digits) into the print line at
+// `col`, leading zeros (and spaces) shown as blanks, so that zero is all
+// blank. A leading 9 is no sign here: 9500000 prints as 9500000.
+void PutPrintDollars(Norva& n, int col, const char* digits, int width);
+// The same text into `dest` (width characters).
+void BlankLeadingZeros(const char* digits, int width, char* dest);
+
+// The first 79 characters of the print line at `row` from column 1 (the
+// line's last column, always blank, has no room on the row).
+void ShowPrintLine(Norva& n, int row);
+
+// The title line of a report screen from its 35-character text, e.g.
+// "NORVA xxx    CHECK REGISTER     R01".
+void ShowReportTitle(Norva& n, const char* text);
+
+// The four guide lines of the report and budget menus at rows 8 to 11,
+// column 2, each an 18-character field, and the cursor at row 12, column 2.
+void ShowMenuGuide(Norva& n);
+
+}  // namespace norva

@@ -1,0 +1,101 @@
+// Test helpers of the reports: records built from a few fields, the
+// expected printed pages of testdata/, and a Norva on a ScriptHost in a
+// temporary directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "console/norva.h"
+#include "host/script_host.h"
+#include "host/test_support.h"
+
+namespace norva::testing {
+
+// A 64-byte trans.fil record. `amount` is the nine digits as stored.
+inline std::string Transaction(const std::string& date, const std::string& amount, char type,
+                               const std::string& category, char bank = '1',
+                               const std::string& description = "Payee", char clear = ' ',
+                               const std::string& number = "00000") {
+  std::string r = date + number + description + std::string(30 - description.size(), ' ') + amount +
+                  type + category + "    " + ' ' + clear + bank + "    ";
+  EXPECT_EQ(r.size(), 64u);
+  return r;
+}
+
+// A 140-byte tcode.fil record; `budgets` holds the twelve 7-digit budgets
+// (all zero when empty).
+inline std::string Category(const std::string& code, const std::string& description,
+                            const std::string& budgets = "") {
+  std::string b = budgets.empty() ? std::string(84, '0') : budgets;
+  std::string r =
+      code + description + std::string(30 - description.size(), ' ') + b + std::string(24, '0');
+  EXPECT_EQ(r.size(), 140u);
+  return r;
+}
+
+// Twelve budgets of `value` (7 digits) each.
+inline std::string SameBudgets(const std::string& value) {
+  std::string b;
+  for (int i = 0; i < 12; ++i) b += value;
+  return b;
+}
+
+// A file of testdata/.
+inline std::string TestData(const std::string& name) {
+  std::ifstream in(std::string(NORVA_REPORTS_TESTDATA) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The 80 characters of printed line `index` (0-based) among the lines that
+// end in LF CR; "" when there are fewer.
+inline std::string PrintedLine(const std::string& printed, int index) {
+  size_t at = 0;
+  for (int i = 0;; ++i) {
+    size_t end = printed.find("\n\r", at);
+    if (end == std::string::npos) return "";
+    if (i == index) return printed.substr(end - 80, 80);
+    at = end + 2;
+  }
+}
+
+// Count of `needle` in `text`.
+inline int Occurrences(const std::string& text, const std::string& needle) {
+  int count = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+    ++count;
+  return count;
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  // Runs `run` on a fresh host with `keys`; true when it came back by
+  // itself before the keys ran out.
+  bool Run(const std::string& keys, const std::function<void(Norva&)>& run,
+           std::unique_ptr<FileSystem> files = NewPosixFileSystem()) {
+    host_ = std::make_unique<ScriptHost>(keys, std::move(files));
+    if (prepare_) prepare_(*host_);
+    n_ = std::make_unique<Norva>(*host_);
+    std::memcpy(n_->currentBankName, "First Savings                 ", 30);
+    std::memcpy(n_->dates.display, "01/25/90", 8);
+    return RunsToEnd([&] { run(*n_); });
+  }
+  std::string Printed() const { return host_->PrintedText(); }
+  std::string Id() const { return host_->Text(1, 75, 5); }
+
+  ScopedTempDir dir_;
+  std::function<void(ScriptHost&)> prepare_;  // called on each new host
+  std::unique_ptr<ScriptHost> host_;
+  std::unique_ptr<Norva> n_;
+};
+
+}  // namespace norva::testing

@@ -1,0 +1,116 @@
+#include "reports/summaries.h"
+
+#include <cstring>
+
+#include "checkbook/files.h"
+#include "console/digits.h"
+#include "console/print.h"
+#include "console/screen.h"
+#include "reports/report_files.h"
+#include "reports/report_lines.h"
+
+namespace norva {
+namespace {
+
+constexpr int kLinesPerPage = 50;
+constexpr char kSummaryRule[] = "---- --------------------------------    ----------";
+
+void PrintSummaryHeader(Norva& n, SummaryScope scope, bool first) {
+  if (!first) PrintFormFeed(n);
+  ClearPrintLine(n);
+  PutPrintText(n, 0, "TRANSACTION SUMMARY");
+  if (scope == SummaryScope::kCurrentBank) {
+    PutPrintText(n, 21, n.currentBankName, sizeof n.currentBankName);
+  } else {
+    PutPrintText(n, 21, "All Banks");
+  }
+  PrintTheLine(n);
+  PrintBlankLine(n);
+  ClearPrintLine(n);
+  PutPrintText(n, 0, "Tran Description                             Amount");
+  PrintTheLine(n);
+  ClearPrintLine(n);
+  PutPrintText(n, 0, kSummaryRule);
+  PrintTheLine(n);
+  PrintBlankLine(n);
+}
+
+}  // namespace
+
+void PrintCategorySummary(Norva& n, SummaryScope scope) {
+  CategorySummaryTable table;
+  if (!BuildCategorySummary(n, scope, nullptr, table)) return;
+  PrintSummaryHeader(n, scope, true);
+  int lines = 0;
+  for (const SummaryEntry& entry : table.Entries()) {
+    ClearPrintLine(n);
+    PutPrintText(n, 1, entry.code, 2);
+    PutPrintText(n, 5, entry.description, 30);
+    PutPrintAmount(n, 41, entry.actualTotal, 9, 2);
+    PrintTheLine(n);
+    if (++lines == kLinesPerPage) {
+      PrintSummaryHeader(n, scope, false);
+      lines = 0;
+    }
+  }
+  PrintBlankLine(n);
+  ClearPrintLine(n);
+  PutPrintText(n, 0, kSummaryRule);
+  PrintTheLine(n);
+  PrintBlankLine(n);
+  ClearPrintLine(n);
+  PutPrintText(n, 5, "TOTAL");
+  PutPrintAmount(n, 41, table.grandTotal, 9, 2);
+  PrintTheLine(n);
+  PrintFormFeed(n);
+}
+
+void ShowBankBalances(Norva& n) {
+  // Nine balances and the total; each a field of its own.
+  char balances[kBankCount + 1][9];
+  std::memset(balances, '0', sizeof balances);
+  char* total = balances[kBankCount];
+
+  TransactionSource trans;
+  if (!OpenTransactionsForReport(n, trans)) return;
+  TransactionRecord r;
+  while (trans.Next(r)) {
+    if (r.bankNumber < '1' || r.bankNumber > '9') continue;
+    char* balance = balances[r.bankNumber - '1'];
+    if (AddsToBalance(r.type)) {
+      AddDigitsNoCarry(balance + 8, r.amount + 8, balance + 8, 9);
+      AddDigitsNoCarry(total + 8, r.amount + 8, total + 8, 9);
+    } else if (SubtractsFromBalance(r.type)) {
+      SubtractDigitsNoCarry(r.amount + 8, balance + 8, balance + 8, 9);
+      SubtractDigitsNoCarry(r.amount + 8, total + 8, total + 8, 9);
+    }
+  }
+  trans.Close();
+
+  BankTable banks;
+  if (LoadBankTable(n.host.Files(), banks) == OpenResult::kFailed) {
+    ShowReportFileError(n, "BANK.FIL");
+    return;
+  }
+
+  ClearScreen(n);
+  ShowReportTitle(n, "NORVA xxx      BANK SUMMARY     C04");
+  PutText(n, "Bank", 5, 18);
+  PutText(n, "Balance", 5, 54);
+  FillChars(n, 6, 18, 43, '-');
+  for (int bank = 0; bank < kBankCount; ++bank) {
+    const int row = 7 + bank;
+    const char digit = static_cast<char>('1' + bank);
+    PutText(n, &digit, row, 18, 1);
+    PutText(n, banks.slots[bank].name, row, 20, sizeof banks.slots[bank].name);
+    ShowAmount(n, balances[bank], 9, 2, row, 51, false);
+  }
+  FillChars(n, 16, 18, 43, '-');
+  PutText(n, "Total", 17, 18);
+  ShowAmount(n, total, 9, 2, 17, 51, false);
+  FillChars(n, 18, 18, 43, '=');
+  PutText(n, "Press ENTER to return", 23, 5);
+  WaitForAnyKey(n);
+}
+
+}  // namespace norva
