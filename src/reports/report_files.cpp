@@ -40,8 +40,4 @@ void ShowReportFileError(Norva& n, std::string_view upperName) {
   WaitForAnyKey(n);
 }
 
-void WaitForAnyKey(Norva& n) {
-  if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
-}
-
 }  // namespace norva

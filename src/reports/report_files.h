@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "checkbook/files.h"
+#include "console/keyboard.h"
 #include "console/norva.h"
 #include "host/file_system.h"
 
@@ -55,8 +56,5 @@ bool NextLiveCategory(CategorySource& source, CategoryRecord& record);
 // The open-error screen of a report's file: cleared screen, "Open Error "
 // and `upperName` at row 5, column 10, then one key.
 void ShowReportFileError(Norva& n, std::string_view upperName);
-
-// One key without echo, an extended key read whole.
-void WaitForAnyKey(Norva& n);
 
 }  // namespace norva
