@@ -1,0 +1,74 @@
+// The estimator's three computations on the TaxWorksheet: the Form 1040
+// tax (CalcTax) and the totals of Schedules A and B. All arithmetic is on
+// 9-digit digit strings with 2 decimals (console/digits.h): sums wrap past
+// nine digits, products by a rate are rounded half up to the cent.
+#pragma once
+
+#include <string_view>
+
+#include "console/norva.h"
+#include "tax/tax_table.h"
+#include "tax/worksheet.h"
+
+namespace norva {
+
+constexpr std::string_view kTaxTableNotFound = "Tax Table not found- Enter valid year.";
+constexpr std::string_view kStatusNotValid = "Status not 1 thru 5";
+
+// A computation's message at row 24, column 1 (a 38-character field, over
+// the bottom line of the screen's lower box), with a beep.
+void ShowTaxMessage(Norva& n, std::string_view message);
+// Draws that bottom line again (38 single horizontal lines from column 1):
+// the screens call it when the field the message was about is left.
+void RedrawTaxMessageLine(Norva& n);
+
+enum class CalcTaxResult {
+  kDone,           // the Form 1040 lines are computed; show them all
+  kTableNotFound,  // message shown; entry resumes at the year
+  kBadStatus,      // message shown; entry resumes at the status
+};
+
+// Computes the Form 1040 lines of `w`: total income, adjusted gross income
+// (and its working copy), standard deduction, personal exemptions, taxable
+// income, tax with the exemption phase-out of 1988-1990, and the balance
+// due (negative when overpaid). Uses the tax table of the year's last two
+// digits (UseTaxTable), reading it only when another year is loaded. The
+// table and the filing status are checked first: when either fails, its
+// message is shown and `w` is left as it was.
+CalcTaxResult CalcTax(Norva& n, TaxWorksheet& w);
+// The run's worksheet.
+CalcTaxResult CalcTax(Norva& n);
+
+// "Amount you owe " when balanceDue is not negative, else "Amount Overpaid"
+// (15 characters, shown at row 16, column 41 of the Form 1040 screen).
+std::string_view BalanceDueLabel(const TaxWorksheet& w);
+
+// Computes the Schedule A lines from its entries and puts the total
+// itemized deductions into the Form 1040 entry. The 7.5% and 2% floors are
+// taken of the adjusted gross income the current entries give (as CalcTax
+// computes it; none of the Form 1040 lines is written), zero when that is
+// negative; the deductible share of personal interest comes from the
+// year's table. When that table cannot be had, the message is shown, false
+// is returned and nothing changes. The caller redraws its screen.
+bool CalcScheduleA(Norva& n, TaxWorksheet& w);
+
+// Computes the Schedule B lines and puts the total interest (line 3) and the
+// dividend income (line 9, which may be negative) into the Form 1040
+// entries.
+void CalcScheduleB(TaxWorksheet& w);
+
+// The rate-schedule tax of `status` (1 to 5) for `taxableIncome` (9 digits,
+// not negative) into `tax`: the first of the status's six rows whose "but
+// not over" reaches the income (the last row when none does), then base
+// tax + rate x (income - the row's "of the amount over"), rounded half up.
+void RateScheduleTax(const TaxTable& table, int status, const char* taxableIncome,
+                     CarriedAmount& tax);
+
+// The exemption phase-out figures for the loaded year digits (8 or 9
+// followed by 8, 9 or 0), 9 digits with 2 decimals: the taxable income from
+// which it applies for `status`, and status 3's fixed amount. nullptr when
+// the year has none.
+const char* PhaseOutLimit(const char year[2], int status);
+const char* PhaseOutFixedAmount(const char year[2]);
+
+}  // namespace norva
