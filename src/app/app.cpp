@@ -1,16 +1,17 @@
 #include "app/app.h"
 
-#include "console/norva.h"
 #include "app/main_menu.h"
 #include "app/modules.h"
+#include "console/norva.h"
 
 namespace norva {
 
 int RunNorva(Host& host) {
   Norva n(host);
-  if (StartUp(n)) RunMainMenu(n);
+  const bool started = StartUp(n);
+  if (started) RunMainMenu(n);
   ReleaseRunTables(n);
-  return 0;
+  return started ? 0 : 1;
 }
 
 }  // namespace norva

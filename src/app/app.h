@@ -6,8 +6,9 @@
 namespace norva {
 
 // Runs NORVA in the current directory until End (or the start-up open
-// error). Returns the process exit code (0). Exceptions from the host (the
-// end of a test script) pass through.
+// error). Returns the process exit code: 0 after End, 1 when start-up
+// refused to go on. Exceptions from the host (the end of a test script, a
+// signal that ends the run) pass through.
 int RunNorva(Host& host);
 
 }  // namespace norva

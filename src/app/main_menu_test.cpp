@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "app/app.h"
 #include "host/fault_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
-#include "app/app.h"
 
 namespace norva {
 namespace {
@@ -87,7 +91,8 @@ TEST_F(MainMenuTest, ColourOptionTwiceGivesBackTheFile) {
   WriteFile("norva.cfg", original);
   WriteFile("bank.fil", "Bank");
   EXPECT_FALSE(RunProgram(" l"));
-  EXPECT_EQ(ReadFile("norva.cfg"), std::string("Y\x1E\x2F\x20\x4F", 5) + std::string(19, '\0') + "R");
+  EXPECT_EQ(ReadFile("norva.cfg"),
+            std::string("Y\x1E\x2F\x20\x4F", 5) + std::string(19, '\0') + "R");
   EXPECT_EQ(host_->Attr(0, 0), 0x1E);  // the menu is redrawn in the new set
   EXPECT_FALSE(RunProgram(" l"));
   EXPECT_EQ(ReadFile("norva.cfg"), original);
@@ -100,6 +105,7 @@ TEST_F(MainMenuTest, ColourOptionOnOddFlagOrMissingFile) {
   EXPECT_EQ(ReadFile("norva.cfg"), std::string("N\x07\x07\x07\x70", 5) + std::string(20, '\0'));
 
   // norva.cfg gone since start-up: switch from what is in force, write anew.
+  host_.reset();  // the run before has ended and left the folder
   ScriptHost host(" ");
   Norva n(host);
   ASSERT_TRUE(StartUp(n));
@@ -119,7 +125,7 @@ TEST_F(MainMenuTest, BackupCopiesTransactionFile) {
     EXPECT_FALSE(RunProgram(" s"));
     EXPECT_EQ(ReadFile("trans.bkp"), content);
     EXPECT_EQ(ReadFile("trans.fil"), content);
-    EXPECT_FALSE(testing::FileExists("trans.bk$"));
+    EXPECT_FALSE(testing::FileExists("trans.bkp.new"));
   }
 }
 
@@ -131,21 +137,25 @@ class ReadRecordingFileSystem : public FileSystem {
 
   OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
     OpenResult r = base_->Open(name, file);
-    if (r == OpenResult::kOk && name == "trans.fil") *file = std::make_unique<Recording>(std::move(*file), this);
+    if (r == OpenResult::kOk && name == "trans.fil")
+      *file = std::make_unique<Recording>(std::move(*file), this);
     return r;
   }
   OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override {
     return base_->Create(name, file);
   }
   bool Delete(const std::string& name) override { return base_->Delete(name); }
-  bool Rename(const std::string& from, const std::string& to) override { return base_->Rename(from, to); }
+  bool Rename(const std::string& from, const std::string& to) override {
+    return base_->Rename(from, to);
+  }
   bool Exists(const std::string& name) override { return base_->Exists(name); }
   int LastError() const override { return base_->LastError(); }
 
  private:
   class Recording : public File {
    public:
-    Recording(std::unique_ptr<File> f, ReadRecordingFileSystem* owner) : f_(std::move(f)), owner_(owner) {}
+    Recording(std::unique_ptr<File> f, ReadRecordingFileSystem* owner)
+        : f_(std::move(f)), owner_(owner) {}
     int32_t Read(void* buffer, uint32_t n) override {
       int32_t got = f_->Read(buffer, n);
       owner_->transReads.push_back(got);
@@ -191,7 +201,7 @@ TEST_F(MainMenuTest, FailedCopyLeavesOldBackupWhole) {
   EXPECT_TRUE(faults->FaultFired());
   EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
   EXPECT_EQ(ReadFile("trans.fil"), std::string(5000, 'T'));
-  EXPECT_FALSE(testing::FileExists("trans.bk$"));
+  EXPECT_FALSE(testing::FileExists("trans.bkp.new"));
 }
 
 TEST_F(MainMenuTest, KeysReachTheirModules) {
@@ -201,11 +211,17 @@ TEST_F(MainMenuTest, KeysReachTheirModules) {
     const char* screenId;  // at (1, 75) when the keys have run out
   } cases[] = {
       // Checkbook: its letter in either case, F9, Enter on item 0 (Up does not wrap).
-      {" c", "A01  "}, {" C", "A01  "}, {" <F9>", "A01  "}, {" <Enter>", "A01  "},
+      {" c", "A01  "},
+      {" C", "A01  "},
+      {" <F9>", "A01  "},
+      {" <Enter>", "A01  "},
       {" <Up><Enter>", "A01  "},
       // Bank accounts and categories: F3 and F4, letters, the arrows.
-      {" <F3>", "D01  "}, {" b", "D01  "}, {" <Down><Down><Enter>", "D01  "},
-      {" <F4>", "T01  "}, {" t", "T01  "},
+      {" <F3>", "D01  "},
+      {" b", "D01  "},
+      {" <Down><Down><Enter>", "D01  "},
+      {" <F4>", "T01  "},
+      {" t", "T01  "},
       // F8 is net worth's (the first of seven items carrying it), not the colour option
       // or the backup: back at the menu with nothing changed.
       {" <F8>", "MENU "},
@@ -223,7 +239,9 @@ TEST_F(MainMenuTest, KeysReachTheirModules) {
 TEST_F(MainMenuTest, BackupWithoutTransactionFileKeepsOldBackup) {
   WriteFile("bank.fil", "Bank");
   WriteFile("trans.bkp", "old backup");
-  EXPECT_FALSE(RunProgram(" s"));
+  ScriptHost bare(" ");
+  Norva plain(bare);
+  ASSERT_TRUE(testing::RunsToEnd([&] { EXPECT_FALSE(BackupTransactions(plain)); }));
   EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
   EXPECT_FALSE(testing::FileExists("trans.fil"));
 
@@ -237,10 +255,100 @@ TEST_F(MainMenuTest, BackupWithoutTransactionFileKeepsOldBackup) {
   EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
 }
 
-TEST_F(MainMenuTest, StartUpOpenErrorEndsProgram) {
-  ::mkdir("bank.fil", 0755);  // a directory cannot be opened as the bank file
-  EXPECT_TRUE(RunProgram("  "));
-  EXPECT_EQ(host_->Text(5, 10, 20), "Open Error TRANS.FIL");
+// A bank.fil or tcode.fil that cannot be opened ends the start-up with a
+// message naming it, and a status that says the program did not run.
+TEST_F(MainMenuTest, StartUpOpenErrorNamesTheFileAndEndsProgram) {
+  for (const auto& [name, text] : {std::pair{"bank.fil", "Open Error BANK.FIL "},
+                                   std::pair{"tcode.fil", "Open Error TCODE.FIL"}}) {
+    SCOPED_TRACE(name);
+    testing::ScopedTempDir fresh;
+    if (std::string(name) == "tcode.fil") WriteFile("bank.fil", "Bank");
+    ::mkdir(name, 0755);  // a directory cannot be opened as a data file
+    int code = 0;
+    ScriptHost host("  ");
+    EXPECT_TRUE(testing::RunsToEnd([&] { code = RunNorva(host); }));
+    EXPECT_EQ(host.Text(5, 10, 20), text);
+    EXPECT_EQ(code, 1);
+  }
+}
+
+// A kept file missing while its backup or its half-made new copy is there:
+// start-up names both, says what to copy back, creates nothing and ends
+// with a failure status. Without the backup it is a first run as ever.
+TEST_F(MainMenuTest, MissingFileWithItsBackupIsReportedAndNothingCreated) {
+  const struct {
+    const char* missing;
+    const char* copy;
+    const char* line1;
+    const char* line2;
+  } cases[] = {
+      {"trans.fil", "trans.bkp", "trans.fil is missing, but trans.bkp is here.",
+       "To carry on from that copy, copy trans.bkp to trans.fil."},
+      {"bank.fil", "bank.bak", "bank.fil is missing, but bank.bak is here.",
+       "To carry on from that copy, copy bank.bak to bank.fil."},
+      {"cknr.fil", "cknr.fil.new", "cknr.fil is missing, but cknr.fil.new is here.",
+       "To carry on from that copy, copy cknr.fil.new to cknr.fil."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copy);
+    testing::ScopedTempDir fresh;
+    for (const char* present : {"trans.fil", "bank.fil", "tcode.fil", "cknr.fil"}) {
+      if (std::string(present) != c.missing) WriteFile(present, "kept");
+    }
+    WriteFile(c.copy, "the copy");
+    int code = 0;
+    ScriptHost host(" ");
+    EXPECT_TRUE(testing::RunsToEnd([&] { code = RunNorva(host); }));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(host.Text(5, 10, 60),
+              std::string(c.line1) + std::string(60 - std::strlen(c.line1), ' '));
+    EXPECT_EQ(host.Text(6, 10, 60),
+              std::string(c.line2) + std::string(60 - std::strlen(c.line2), ' '));
+    EXPECT_EQ(ReadFile(c.copy), "the copy");
+    EXPECT_FALSE(testing::FileExists("norva.cfg"));
+    EXPECT_FALSE(testing::FileExists(c.missing));
+  }
+}
+
+// One copy per folder: while another holds it, start-up says so and ends
+// without writing anything.
+TEST_F(MainMenuTest, SecondCopyInTheFolderIsRefused) {
+  std::unique_ptr<FileSystem> other = NewPosixFileSystem();
+  ASSERT_EQ(other->LockFolder(), FileSystem::LockResult::kOk);
+  int code = 0;
+  ScriptHost host(" ");
+  EXPECT_TRUE(testing::RunsToEnd([&] { code = RunNorva(host); }));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(host.Text(5, 10, 48), "Another copy of NORVA is running in this folder.");
+  EXPECT_FALSE(testing::FileExists("norva.cfg"));
+  EXPECT_FALSE(testing::FileExists("bank.fil"));
+  EXPECT_FALSE(testing::FileExists("tcode.fil"));
+
+  // Once the other copy has ended the folder is free again.
+  other.reset();
+  ScriptHost next(" ");
+  EXPECT_FALSE(testing::RunsToEnd([&] { RunNorva(next); }));
+  EXPECT_EQ(next.Text(5, 23, 22), "C - Maintain Checkbook");
+}
+
+// Item S that cannot make its copy says so and waits for a key; the old
+// backup stays whole. Before, it was quietly dropped.
+TEST_F(MainMenuTest, FailedBackupIsReported) {
+  WriteFile("bank.fil", "Bank");
+  WriteFile("trans.fil", std::string(3000, 'T'));
+  WriteFile("trans.bkp", "old backup");
+  for (int fault = 0; fault < 3; ++fault) {
+    SCOPED_TRACE(fault);
+    auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+    if (fault == 0) faults->FailWrite(1, WriteFault::kShort, "trans.bkp");
+    if (fault == 1) faults->FailRename(1, "trans.bkp");
+    if (fault == 2) faults->FailOpen(1, "trans.bkp");
+    ScriptHost host(" s", std::move(faults));
+    EXPECT_FALSE(testing::RunsToEnd([&] { RunNorva(host); }));
+    EXPECT_EQ(host.Text(23, 3, 21), "Write Error TRANS.BKP");
+    EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
+    EXPECT_FALSE(testing::FileExists("trans.bkp.new"));
+  }
 }
 
 }  // namespace
