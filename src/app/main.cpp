@@ -2,8 +2,8 @@
 // directory. The command line is not read.
 #include <cstdio>
 
-#include "host/terminal_host.h"
 #include "app/app.h"
+#include "host/terminal_host.h"
 
 int main() {
   norva::TerminalHost host;
@@ -11,7 +11,14 @@ int main() {
     std::fprintf(stderr, "norva: %s\n", host.Error().c_str());
     return 1;
   }
-  int code = norva::RunNorva(host);
+  int code = 0;
+  try {
+    code = norva::RunNorva(host);
+  } catch (const norva::RunInterrupted& ended) {
+    // The screens have saved what they keep; the host's destruction puts
+    // the terminal back.
+    return 128 + ended.signal;
+  }
   host.Finish();
   return code;
 }
