@@ -14,7 +14,7 @@ namespace norva {
 
 int RunNorva(Host& host) {
   Norva n(host);
-  bool started = StartUp(n);
+  const bool started = StartUp(n);
   if (started) RunMainMenu(n);
   ReleaseRunTables(n);
   return started ? 0 : 1;

@@ -11,7 +11,8 @@ namespace norva {
 
 // Runs NORVA in the current directory until End (or the start-up open
 // error). Returns the process exit code: 0 after End, 1 when start-up
-// failed. Exceptions from the host (the end of a test script) pass through.
+// refused to go on. Exceptions from the host (the end of a test script, a
+// signal that ends the run) pass through.
 int RunNorva(Host& host);
 
 // What the command line of norva asks for. The program itself takes no

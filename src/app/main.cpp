@@ -3,7 +3,8 @@
 // and --version print their text to stdout and exit 0 without touching the
 // terminal or any file; a bad command line prints the usage to stderr and
 // exits 2, as does a FOLDER that cannot be entered. Exit code 1: no usable
-// terminal, or start-up ended on its open error.
+// terminal, or start-up refused to go on; 128 + the signal when Ctrl-C,
+// SIGTERM or SIGHUP ended the run (after the screens saved what they keep).
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,7 +43,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "norva: %s\n", host.Error().c_str());
     return 1;
   }
-  int code = norva::RunNorva(host);
+  int code = 0;
+  try {
+    code = norva::RunNorva(host);
+  } catch (const norva::RunInterrupted& ended) {
+    // The screens have saved what they keep; the host's destruction puts
+    // the terminal back.
+    return 128 + ended.signal;
+  }
   host.Finish();
   return code;
 }

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/modules.h"
 #include "checkbook/files.h"
 #include "console/keyboard.h"
+#include "console/replace_file.h"
 #include "console/screen.h"
 #include "ui/menu_driver.h"
-#include "app/modules.h"
 
 namespace norva {
 namespace {
@@ -17,25 +20,55 @@ constexpr char kConfigFile[] = "norva.cfg";
 constexpr char kDefaultBankName[] = "Default Bank Name - Pls Change";
 constexpr int kBackupPiece = 2016;  // 126 paragraphs of 16 bytes
 
-enum MainItem { kCheckbook, kReports, kBanks, kCategories, kBudgets, kAssets, kInvestments, kNetWorth,
-                kTax, kIndexCards, kInventory, kBackup, kYearEnd, kHelp, kColours, kEnd };
+enum MainItem {
+  kCheckbook,
+  kReports,
+  kBanks,
+  kCategories,
+  kBudgets,
+  kAssets,
+  kInvestments,
+  kNetWorth,
+  kTax,
+  kIndexCards,
+  kInventory,
+  kBackup,
+  kYearEnd,
+  kHelp,
+  kColours,
+  kEnd
+};
 
 constexpr MenuItem kMainItems[] = {
-    {"C - Maintain Checkbook", 'C', 0x43,
+    {"C - Maintain Checkbook",
+     'C',
+     0x43,
      {"Checks", "Deposits", "Interest", "Service Charges", "Balance Checkbook", "Change Entries"}},
-    {"P - Print/Display Reports", 'P', 0x3C, {"Print/Display", "   Check Register", "Summary by", "   Category"}},
+    {"P - Print/Display Reports",
+     'P',
+     0x3C,
+     {"Print/Display", "   Check Register", "Summary by", "   Category"}},
     {"B - Bank Accounts", 'B', 0x3D, {"Chg Curr Bank", "Add Bank Account", "Chg Bank Name"}},
-    {"T - Category Codes", 'T', 0x3E,
+    {"T - Category Codes",
+     'T',
+     0x3E,
      {"Add Category", "Change Category", "Delete Category", "Dsply Categories", "Sort Categories"}},
-    {"U - Budgets", 'U', 0x3F,
+    {"U - Budgets",
+     'U',
+     0x3F,
      {"Display Budgets", "Change Budgets", "Prt All Budgets", "Prt Exp/Budget", "   Comparison",
       "Dsply Categories"}},
     {"A - Assets/Liabilities", 'A', 0x40, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
     {"I - Investments", 'I', 0x41, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
     {"W - Net Worth", 'W', 0x42, {"Calculate Net", "Worth."}},
-    {"F - Federal Income Tax Estimate", 'F', 0x42, {"Calculate", "estimated Federal", "Income Taxes."}},
+    {"F - Federal Income Tax Estimate",
+     'F',
+     0x42,
+     {"Calculate", "estimated Federal", "Income Taxes."}},
     {"X - Index Card File", 'X', 0x42, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
-    {"V - Household Inventory File", 'V', 0x42,
+    {"V - Household Inventory File",
+     'V',
+     0x42,
      {"Add", "Display", "Change", "Delete", "Print", "Sort", "Inventory", "Records"}},
     {"S - Backup Transaction File", 'S', 0x42, {"Create Backup of", "Transaction file."}},
     {"Y - Year End Processing", 'Y', 0x42, {"Reorganize files", "at Year End"}},
@@ -46,8 +79,9 @@ constexpr MenuItem kMainItems[] = {
 };
 constexpr MenuTable kMainMenu{34, 4, 22, kMainItems};
 
-constexpr const char* kNoteLines[] = {"NOTE: No Bank File ", "Found.  Default    ", "Bank Added.  Please",
-                                      "go to Bank Accounts", "to change the      ", "default name.      "};
+constexpr const char* kNoteLines[] = {"NOTE: No Bank File ", "Found.  Default    ",
+                                      "Bank Added.  Please", "go to Bank Accounts",
+                                      "to change the      ", "default name.      "};
 
 // Reads up to `size` bytes; what a short file does not hold stays as it was.
 void ReadInto(File& f, void* record, uint32_t size) { f.Read(record, size); }
@@ -153,8 +187,8 @@ void DrawMainScreen(Norva& n) {
     }
     Beep(n);
   }
-  static constexpr const char* kHint[] = {"Key in letter     ", "code or position  ", "highlight and     ",
-                                          "press ENTER       "};
+  static constexpr const char* kHint[] = {"Key in letter     ", "code or position  ",
+                                          "highlight and     ", "press ENTER       "};
   for (int i = 0; i < 4; ++i) PutText(n, kHint[i], 8 + i, 2, 18);
   SetCursor(n, 12, 2);
 }
@@ -165,14 +199,71 @@ void EndProgram(Norva& n) {
   PutText(n, "     Thank you for using NORVA.     ", 3, 22, 36);
 }
 
+// A start-up that cannot go on: the lines from row 5, column 10, then a key.
+void ShowStartRefusal(Norva& n, const std::vector<std::string>& lines) {
+  ClearScreen(n);
+  int row = 5;
+  for (const std::string& line : lines) PutText(n, line, row++, 10);
+  PutText(n, "Press any key to end.", row + 1, 10);
+  SetCursor(n, 24, 79);
+  if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
+}
+
+// The household files kept with a backup. When one of them is missing while
+// its backup (or the new copy being written when the program was stopped)
+// is there, creating a fresh empty file would pass for the household's data
+// and the next backup would copy it over the good one.
+struct KeptFile {
+  const char* name;
+  const char* backupName;
+};
+constexpr KeptFile kKeptFiles[] = {
+    {kTransactionFileName, kTransactionBackupName},
+    {kBankFileName, kBankBackupName},
+    {kCategoryFileName, kCategoryBackupName},
+    {kCheckNumberFileName, kCheckNumberBackupName},
+};
+
+// True, after telling the user what to copy back, when a kept file is
+// missing but a copy of it is there.
+bool ReportMissingFile(Norva& n) {
+  FileSystem& fs = n.host.Files();
+  for (const KeptFile& kept : kKeptFiles) {
+    if (fs.Exists(kept.name)) continue;
+    const std::string temporary = TemporaryFileName(kept.name);
+    const std::string copy = fs.Exists(kept.backupName) ? kept.backupName
+                             : fs.Exists(temporary)     ? temporary
+                                                        : "";
+    if (copy.empty()) continue;
+    ShowStartRefusal(n, {std::string(kept.name) + " is missing, but " + copy + " is here.",
+                         "To carry on from that copy, copy " + copy + " to " + kept.name + ".",
+                         "NORVA has changed nothing and ends now."});
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool StartUp(Norva& n) {
+  // Before anything is written: a second copy in the same folder would
+  // write over the other's records.
+  if (n.host.Files().LockFolder() == FileSystem::LockResult::kHeld) {
+    ShowStartRefusal(n, {"Another copy of NORVA is running in this folder.",
+                         "Use that one, or end it and start again.",
+                         "This copy has changed nothing and ends now."});
+    return false;
+  }
+  if (ReportMissingFile(n)) return false;
   LoadConfig(n);
   ShowBanner(n);
   ReadSystemDate(n);
-  if (!LoadFirstBank(n) || !EnsureCategoryFile(n)) {
-    ShowOpenError(n);
+  if (!LoadFirstBank(n)) {
+    ShowOpenError(n, kBankFileName);
+    return false;
+  }
+  if (!EnsureCategoryFile(n)) {
+    ShowOpenError(n, kCategoryFileName);
     return false;
   }
   return true;
@@ -184,31 +275,16 @@ bool BackupTransactions(Norva& n) {
   if (fs.Open(kTransactionFileName, &source) != OpenResult::kOk) return false;
   std::unique_ptr<uint8_t[]> buffer = n.host.AllocateBlock(kBackupPiece);
   if (!buffer) return false;
-
-  // The copy goes under a name of its own first, so that the old backup
-  // stays whole until the new one is complete.
-  constexpr char kPartial[] = "trans.bk$";
-  std::unique_ptr<File> copy;
-  if (fs.Create(kPartial, &copy) != OpenResult::kOk) return false;
-  bool ok = true;
-  for (;;) {
-    int32_t got = source->Read(buffer.get(), kBackupPiece);
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    if (copy->Write(buffer.get(), static_cast<uint32_t>(got)) != got) {
-      ok = false;
-      break;
+  // The copy becomes trans.bkp in one rename once it is complete, so the
+  // old backup stays whole until then.
+  return WriteFileWhole(fs, kTransactionBackupName, [&](File& copy) {
+    for (;;) {
+      const int32_t got = source->Read(buffer.get(), kBackupPiece);
+      if (got < 0) return false;
+      if (got == 0) return true;
+      if (copy.Write(buffer.get(), static_cast<uint32_t>(got)) != got) return false;
     }
-  }
-  ok = ok && copy->Sync();
-  copy.reset();
-  source.reset();
-  if (ok) {
-    fs.Delete(kTransactionBackupName);
-    ok = fs.Rename(kPartial, kTransactionBackupName);
-  }
-  if (!ok) fs.Delete(kPartial);
-  return ok;
+  });
 }
 
 void ToggleColours(Norva& n) {
@@ -251,7 +327,10 @@ void RunMainMenu(Norva& n) {
         RunModule(n, kMainItems[choice].letter);
         break;
       case kBackup:
-        BackupTransactions(n);
+        if (!BackupTransactions(n)) {
+          ShowError(n, "Write Error TRANS.BKP");
+          if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
+        }
         break;
       case kColours:
         ToggleColours(n);

@@ -9,8 +9,12 @@
 namespace norva {
 
 // Start-up steps 2 to 6: configuration, banner, date, bank.fil and
-// tcode.fil. Returns false after the start-up open error (shown, key read):
-// the program then ends.
+// tcode.fil. Before them the folder is claimed for this copy, and a
+// household file found missing while its backup is there is reported
+// (naming both) instead of being created anew. Returns false after any of
+// these refusals or the start-up open error (shown, key read; nothing
+// written when the folder is taken or a file is missing): the program then
+// ends.
 bool StartUp(Norva& n);
 
 // The main-menu loop, until End or Escape; End's farewell is on the screen
@@ -18,10 +22,11 @@ bool StartUp(Norva& n);
 void RunMainMenu(Norva& n);
 
 // Item S: trans.fil copied byte for byte to trans.bkp in pieces of 2016
-// bytes. The copy is written under a temporary name and becomes trans.bkp
-// only when complete, so a failed copy never leaves a half backup; when
-// trans.fil cannot be opened, trans.bkp is left alone. Returns false when no
-// backup was made.
+// bytes. The copy is written under a temporary name and renamed over
+// trans.bkp in one step when complete (WriteFileWhole), so a failed copy
+// never leaves a half backup or none; when trans.fil cannot be opened,
+// trans.bkp is left alone. Returns false when no backup was made; the main
+// menu then shows "Write Error TRANS.BKP" and waits for a key.
 bool BackupTransactions(Norva& n);
 
 // Item L: flips the colour set in norva.cfg and in force. When norva.cfg has

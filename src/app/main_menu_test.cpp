@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -106,6 +110,7 @@ TEST_F(MainMenuTest, ColourOptionOnOddFlagOrMissingFile) {
   EXPECT_EQ(ReadFile("norva.cfg"), std::string("N\x07\x07\x07\x70", 5) + std::string(20, '\0'));
 
   // norva.cfg gone since start-up: switch from what is in force, write anew.
+  host_.reset();  // the run before has ended and left the folder
   ScriptHost host(" ");
   Norva n(host);
   ASSERT_TRUE(StartUp(n));
@@ -125,7 +130,7 @@ TEST_F(MainMenuTest, BackupCopiesTransactionFile) {
     EXPECT_FALSE(RunProgram(" s"));
     EXPECT_EQ(ReadFile("trans.bkp"), content);
     EXPECT_EQ(ReadFile("trans.fil"), content);
-    EXPECT_FALSE(testing::FileExists("trans.bk$"));
+    EXPECT_FALSE(testing::FileExists("trans.bkp.new"));
   }
 }
 
@@ -201,7 +206,7 @@ TEST_F(MainMenuTest, FailedCopyLeavesOldBackupWhole) {
   EXPECT_TRUE(faults->FaultFired());
   EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
   EXPECT_EQ(ReadFile("trans.fil"), std::string(5000, 'T'));
-  EXPECT_FALSE(testing::FileExists("trans.bk$"));
+  EXPECT_FALSE(testing::FileExists("trans.bkp.new"));
 }
 
 TEST_F(MainMenuTest, KeysReachTheirModules) {
@@ -239,7 +244,9 @@ TEST_F(MainMenuTest, KeysReachTheirModules) {
 TEST_F(MainMenuTest, BackupWithoutTransactionFileKeepsOldBackup) {
   WriteFile("bank.fil", "Bank");
   WriteFile("trans.bkp", "old backup");
-  EXPECT_FALSE(RunProgram(" s"));
+  ScriptHost bare(" ");
+  Norva plain(bare);
+  ASSERT_TRUE(testing::RunsToEnd([&] { EXPECT_FALSE(BackupTransactions(plain)); }));
   EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
   EXPECT_FALSE(testing::FileExists("trans.fil"));
 
@@ -253,11 +260,100 @@ TEST_F(MainMenuTest, BackupWithoutTransactionFileKeepsOldBackup) {
   EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
 }
 
-TEST_F(MainMenuTest, StartUpOpenErrorEndsProgram) {
-  ::mkdir("bank.fil", 0755);  // a directory cannot be opened as the bank file
-  EXPECT_TRUE(RunProgram("  "));
-  EXPECT_EQ(host_->Text(5, 10, 20), "Open Error TRANS.FIL");
-  EXPECT_EQ(exitCode_, 1);  // a failed start is not a success
+// A bank.fil or tcode.fil that cannot be opened ends the start-up with a
+// message naming it, and a status that says the program did not run.
+TEST_F(MainMenuTest, StartUpOpenErrorNamesTheFileAndEndsProgram) {
+  for (const auto& [name, text] : {std::pair{"bank.fil", "Open Error BANK.FIL "},
+                                   std::pair{"tcode.fil", "Open Error TCODE.FIL"}}) {
+    SCOPED_TRACE(name);
+    testing::ScopedTempDir fresh;
+    if (std::string(name) == "tcode.fil") WriteFile("bank.fil", "Bank");
+    ::mkdir(name, 0755);  // a directory cannot be opened as a data file
+    int code = 0;
+    ScriptHost host("  ");
+    EXPECT_TRUE(testing::RunsToEnd([&] { code = RunNorva(host); }));
+    EXPECT_EQ(host.Text(5, 10, 20), text);
+    EXPECT_EQ(code, 1);
+  }
+}
+
+// A kept file missing while its backup or its half-made new copy is there:
+// start-up names both, says what to copy back, creates nothing and ends
+// with a failure status. Without the backup it is a first run as ever.
+TEST_F(MainMenuTest, MissingFileWithItsBackupIsReportedAndNothingCreated) {
+  const struct {
+    const char* missing;
+    const char* copy;
+    const char* line1;
+    const char* line2;
+  } cases[] = {
+      {"trans.fil", "trans.bkp", "trans.fil is missing, but trans.bkp is here.",
+       "To carry on from that copy, copy trans.bkp to trans.fil."},
+      {"bank.fil", "bank.bak", "bank.fil is missing, but bank.bak is here.",
+       "To carry on from that copy, copy bank.bak to bank.fil."},
+      {"cknr.fil", "cknr.fil.new", "cknr.fil is missing, but cknr.fil.new is here.",
+       "To carry on from that copy, copy cknr.fil.new to cknr.fil."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copy);
+    testing::ScopedTempDir fresh;
+    for (const char* present : {"trans.fil", "bank.fil", "tcode.fil", "cknr.fil"}) {
+      if (std::string(present) != c.missing) WriteFile(present, "kept");
+    }
+    WriteFile(c.copy, "the copy");
+    int code = 0;
+    ScriptHost host(" ");
+    EXPECT_TRUE(testing::RunsToEnd([&] { code = RunNorva(host); }));
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(host.Text(5, 10, 60),
+              std::string(c.line1) + std::string(60 - std::strlen(c.line1), ' '));
+    EXPECT_EQ(host.Text(6, 10, 60),
+              std::string(c.line2) + std::string(60 - std::strlen(c.line2), ' '));
+    EXPECT_EQ(ReadFile(c.copy), "the copy");
+    EXPECT_FALSE(testing::FileExists("norva.cfg"));
+    EXPECT_FALSE(testing::FileExists(c.missing));
+  }
+}
+
+// One copy per folder: while another holds it, start-up says so and ends
+// without writing anything.
+TEST_F(MainMenuTest, SecondCopyInTheFolderIsRefused) {
+  std::unique_ptr<FileSystem> other = NewPosixFileSystem();
+  ASSERT_EQ(other->LockFolder(), FileSystem::LockResult::kOk);
+  int code = 0;
+  ScriptHost host(" ");
+  EXPECT_TRUE(testing::RunsToEnd([&] { code = RunNorva(host); }));
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(host.Text(5, 10, 48), "Another copy of NORVA is running in this folder.");
+  EXPECT_FALSE(testing::FileExists("norva.cfg"));
+  EXPECT_FALSE(testing::FileExists("bank.fil"));
+  EXPECT_FALSE(testing::FileExists("tcode.fil"));
+
+  // Once the other copy has ended the folder is free again.
+  other.reset();
+  ScriptHost next(" ");
+  EXPECT_FALSE(testing::RunsToEnd([&] { RunNorva(next); }));
+  EXPECT_EQ(next.Text(5, 23, 22), "C - Maintain Checkbook");
+}
+
+// Item S that cannot make its copy says so and waits for a key; the old
+// backup stays whole. Before, it was quietly dropped.
+TEST_F(MainMenuTest, FailedBackupIsReported) {
+  WriteFile("bank.fil", "Bank");
+  WriteFile("trans.fil", std::string(3000, 'T'));
+  WriteFile("trans.bkp", "old backup");
+  for (int fault = 0; fault < 3; ++fault) {
+    SCOPED_TRACE(fault);
+    auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+    if (fault == 0) faults->FailWrite(1, WriteFault::kShort, "trans.bkp");
+    if (fault == 1) faults->FailRename(1, "trans.bkp");
+    if (fault == 2) faults->FailOpen(1, "trans.bkp");
+    ScriptHost host(" s", std::move(faults));
+    EXPECT_FALSE(testing::RunsToEnd([&] { RunNorva(host); }));
+    EXPECT_EQ(host.Text(23, 3, 21), "Write Error TRANS.BKP");
+    EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
+    EXPECT_FALSE(testing::FileExists("trans.bkp.new"));
+  }
 }
 
 }  // namespace

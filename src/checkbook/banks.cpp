@@ -230,7 +230,10 @@ void RunBankMenu(Norva& n) {
           // A failed write leaves the changed flag set, and the table stays
           // current in memory, so the names typed are saved at the next
           // visit's end rather than lost to a re-read of the old file.
-          if (t.changed) SaveBankTable(n.host.Files(), t);
+          if (t.changed && !SaveBankTable(n.host.Files(), t)) {
+            ShowError(n, "Write Error BANK.FIL");
+            if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
+          }
           return;
       }
     }

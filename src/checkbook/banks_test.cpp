@@ -1,5 +1,4 @@
 #include "checkbook/banks.h"
-#include "checkbook/files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "checkbook/files.h"
+#include "host/fault_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 
@@ -142,6 +143,22 @@ TEST_F(BankMenuTest, AddGivenUpOffersTheSlotAgainAndBackupKeepsTheOldFile) {
   EXPECT_TRUE(Run("A<Enter>E"));
   EXPECT_EQ(ReadFile("bank.fil"), BankFile({"First Bank", "Savings", ""}));
   EXPECT_EQ(ReadFile("bank.bak"), BankFile({"First Bank", "Savings"}));
+}
+
+// A bank.fil that cannot be saved on leaving is told, with a key to read
+// the message; the old file stays and the typed name is kept in memory.
+TEST_F(BankMenuTest, FailedSaveIsTold) {
+  std::string file = BankFile({"First Bank"});
+  auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+  faults->FailWrite(1, WriteFault::kShort, "bank.fil");
+  ScriptHost failing("", std::move(faults));
+  Norva m{failing};
+  WriteFile("bank.fil", file);
+  m.currentBank = '1';
+  failing.AddKeys("ASavings<Enter>E");
+  EXPECT_THROW(RunBankMenu(m), ScriptEnded);
+  EXPECT_EQ(failing.Text(23, 3, 30), "Write Error BANK.FIL          ");
+  EXPECT_EQ(ReadFile("bank.fil"), file);
 }
 
 TEST_F(BankMenuTest, NineBanksAndNoMore) {

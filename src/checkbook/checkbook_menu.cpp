@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "checkbook/balance.h"
 #include "checkbook/change_entries.h"
@@ -83,7 +84,15 @@ void SortByDate(Norva& n, CheckbookSession& s) {
   char status = kSortDateMode;
   SortFile(n, kTransactionFileName, kTransactionBackupName, sizeof(TransactionRecord), 0, 6,
            status);
+  if (status == kSortDone) return;
+  // trans.fil is whole but not in date order; the user should know before
+  // the menu covers it.
+  ShowError(n, status == kSortNoWorkArea ? "Not Enough Storage for Sort"
+                                         : "Sort Error, TRANS.FIL Unsorted");
+  if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
 }
+
+void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable);
 
 }  // namespace
 
@@ -127,6 +136,21 @@ void RunCheckbookMenu(Norva& n) {
     ShowError(n, "Write Error CKNR.FIL");
     if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
   };
+  try {
+    RunMenuLoop(n, s, saveTable);
+  } catch (const RunInterrupted&) {
+    // The run is ending (Ctrl-C, a closed terminal): keep what leaving
+    // would keep, without waiting for a key there is no one to press.
+    CloseTransactions(s);
+    if (!keepTableFile) SaveCheckNumberTable(fs, s.table);
+    throw;
+  }
+}
+
+namespace {
+
+// The menu from its first drawing until the user leaves it.
+void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable) {
   for (;;) {
     DrawMenuScreen(n, s);
     const int item = RunMenuPlain(n, kMenu);
@@ -178,4 +202,5 @@ void RunCheckbookMenu(Norva& n) {
   }
 }
 
+}  // namespace
 }  // namespace norva

@@ -278,7 +278,8 @@ TEST_F(CheckbookMenuTest, FailedTableSaveIsToldOnLeaving) {
   WriteFile("cknr.fil", Table("031590", "00100"));
   // The new cknr.fil cannot be written: the old one stays and the user is
   // told, with a key to read it.
-  ASSERT_FALSE(RunOn("<Esc>", Faults(), [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort, "cknr"); }));
+  ASSERT_FALSE(RunOn("<Esc>", Faults(),
+                     [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort, "cknr"); }));
   EXPECT_EQ(Message(), "Write Error CKNR.FIL          ");
   EXPECT_EQ(host_->Beeps(), 1);
   EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", "00100"));
@@ -297,6 +298,81 @@ TEST_F(CheckbookMenuTest, FailedReopenAfterSortStillSavesTheTable) {
   EXPECT_EQ(host_->Text(5, 10, 20), "Open Error TRANS.FIL");
   EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "X", "000000100", 'C', ""));
   EXPECT_EQ(ReadFile("cknr.fil"), Table("000000", "00001"));
+}
+
+// A date sort that fails says so in the message box and waits for a key;
+// trans.fil stays whole under its name. Before, the failure was silent.
+TEST_F(CheckbookMenuTest, FailedDateSortIsTold) {
+  const std::string file = Record("020190", "00000", "B", "000000100", 'D', "") +
+                           Record("010190", "00000", "A", "000000100", 'D', "");
+  const struct {
+    const char* what;
+    void (*arm)(FaultFileSystem&);
+  } cases[] = {
+      {"work file", [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort, "sort.wk"); }},
+      {"backup", [](FaultFileSystem& f) { f.FailOpen(1, "trans.bkp"); }},
+      {"result", [](FaultFileSystem& f) { f.FailRename(1, "trans.fil"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("trans.fil", file);
+    ASSERT_FALSE(RunOn("T", Faults(), c.arm));
+    EXPECT_TRUE(faults_->FaultFired());
+    EXPECT_EQ(Message(), "Sort Error, TRANS.FIL Unsorted");
+    EXPECT_EQ(ReadFile("trans.fil"), file);
+    EXPECT_FALSE(FileExists("sort.wk1"));
+  }
+}
+
+// A host whose key reads end the run (as the terminal's do on Ctrl-C,
+// SIGTERM or SIGHUP) once `keys` keys have been read.
+class InterruptedHost : public ScriptHost {
+ public:
+  InterruptedHost(const std::string& keys, int signal) : ScriptHost(keys), signal_(signal) {}
+  uint8_t ReadKey() override {
+    if (KeysLeft() == 0) throw RunInterrupted{signal_};
+    return ScriptHost::ReadKey();
+  }
+
+ private:
+  int signal_;
+};
+
+// Ending the run from any screen of the checkbook leaves cknr.fil as
+// leaving the menu would: the check just entered is counted, so the next
+// start does not offer its number again. A record half typed is not written.
+TEST_F(CheckbookMenuTest, RunEndedBySignalSavesTheCheckNumbers) {
+  const struct {
+    const char* where;
+    const char* keys;
+    const char* trans;
+  } cases[] = {
+      {"menu", "C<Enter><Enter>X<Enter>1<Enter><Enter><Esc>", "checks"},
+      {"entry screen date", "C<Enter><Enter>X<Enter>1<Enter><Enter>", "checks"},
+      {"half-typed check", "C<Enter><Enter>X<Enter>1<Enter><Enter><Enter><Enter>Y", "checks"},
+  };
+  const std::string oneCheck = Record("000000", "00001", "X", "000000100", 'C', "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    std::remove("trans.fil");
+    std::remove("cknr.fil");
+    std::remove("cknr.bkp");
+    InterruptedHost host(c.keys, 15);
+    Norva n(host);
+    int caught = 0;
+    try {
+      RunCheckbookMenu(n);
+    } catch (const RunInterrupted& e) {
+      caught = e.signal;
+    }
+    EXPECT_EQ(caught, 15);
+    EXPECT_EQ(ReadFile("trans.fil"), oneCheck);
+    // The half-typed second check had taken number 00002 already, as
+    // escaping from it would have.
+    const std::string number = std::string(c.where) == "half-typed check" ? "00002" : "00001";
+    EXPECT_EQ(ReadFile("cknr.fil"), Table("000000", number));
+    EXPECT_FALSE(FileExists("cknr.fil.new"));
+  }
 }
 
 }  // namespace

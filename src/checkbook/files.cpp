@@ -3,6 +3,7 @@
 #include "checkbook/files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -183,9 +184,12 @@ bool OpenCategoryFile(Norva& n, std::unique_ptr<File>* file) {
   return OpenOrCreate(n, kCategoryFileName, file);
 }
 
-void ShowOpenError(Norva& n) {
+void ShowOpenError(Norva& n, const char* name) {
+  std::string text = "Open Error ";
+  for (const char* c = name; *c; ++c)
+    text += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   ClearScreen(n);
-  PutText(n, "Open Error TRANS.FIL", 5, 10);
+  PutText(n, text, 5, 10);
   WaitForKey(n);
 }
 

@@ -235,10 +235,10 @@ class CategoryCodeList {
 // waits for a key and returns false.
 bool OpenCategoryFile(Norva& n, std::unique_ptr<File>* file);
 
-// The open-error screen of the checkbook files: cleared screen, "Open Error
-// TRANS.FIL" at row 5, column 10, then one key (an extended key is read
-// whole).
-void ShowOpenError(Norva& n);
+// The open-error screen of the checkbook files: cleared screen, "Open Error "
+// and the file's name in capitals ("Open Error TRANS.FIL") at row 5, column
+// 10, then one key (an extended key is read whole).
+void ShowOpenError(Norva& n, const char* name = kTransactionFileName);
 
 // Reads the next 140 bytes into `record`; false at the end of the file (a
 // trailing piece shorter than a record counts as the end). Deleted records

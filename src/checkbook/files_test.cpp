@@ -267,8 +267,11 @@ TEST_F(CheckbookFilesTest, SaveCheckNumberTableSurvivesEveryFailurePoint) {
         ASSERT_TRUE(faults.FaultFired());
         bool exists = false;
         const std::string now = ReadFile("cknr.fil", &exists);
+        // The one failure that comes after the new table is in place is
+        // the sync of the folder behind the last rename; it is reported too.
+        const bool lastFolderSync = std::string(kind.name) == "sync" && nth == calls;
         if (!crash) {
-          EXPECT_EQ(now, saved ? newBytes : oldBytes);
+          EXPECT_EQ(now, saved || lastFolderSync ? newBytes : oldBytes);
         } else if (exists) {
           EXPECT_TRUE(now == oldBytes || now == newBytes) << now;
         } else {

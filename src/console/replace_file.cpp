@@ -1,13 +1,12 @@
 #include "console/replace_file.h"
 
 #include <memory>
+#include <vector>
 
 namespace norva {
 namespace {
 
-// The new content is built beside the file under this name until it is
-// complete on disk.
-std::string TemporaryName(const std::string& name) { return name + ".new"; }
+constexpr uint32_t kCopyPiece = 64 * 1024;
 
 bool SyncFile(FileSystem& fs, const std::string& name) {
   std::unique_ptr<File> file;
@@ -15,11 +14,30 @@ bool SyncFile(FileSystem& fs, const std::string& name) {
   return file->Sync();
 }
 
-}  // namespace
+// Copies every byte of the open `from` to the end of `to`.
+bool CopyContent(File& from, File& to) {
+  std::vector<char> piece(kCopyPiece);
+  for (;;) {
+    const int32_t got = from.Read(piece.data(), kCopyPiece);
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (to.Write(piece.data(), static_cast<uint32_t>(got)) != got) return false;
+  }
+}
 
-bool ReplaceFile(FileSystem& fs, const std::string& name, const std::string& backupName,
-                 const std::function<bool(File&)>& write) {
-  const std::string temporary = TemporaryName(name);
+// Puts the finished, flushed file `readyName` in the place of `name` and
+// makes the rename last; `readyName` is gone afterwards either way.
+bool MoveIntoPlace(FileSystem& fs, const std::string& readyName, const std::string& name) {
+  if (!fs.RenameOver(readyName, name)) {
+    fs.Delete(readyName);
+    return false;
+  }
+  return fs.SyncFolder();
+}
+
+// Writes and flushes `temporary`; removes it when that failed.
+bool WriteTemporary(FileSystem& fs, const std::string& temporary,
+                    const std::function<bool(File&)>& write) {
   bool written = false;
   {
     std::unique_ptr<File> file;
@@ -27,54 +45,50 @@ bool ReplaceFile(FileSystem& fs, const std::string& name, const std::string& bac
       written = write(*file) && file->Sync();
     }
   }
-  if (!written) {
-    fs.Delete(temporary);
-    return false;
-  }
-  return ReplaceFileWith(fs, name, backupName, temporary);
+  if (!written) fs.Delete(temporary);
+  return written;
+}
+
+}  // namespace
+
+std::string TemporaryFileName(const std::string& name) { return name + ".new"; }
+
+bool WriteFileWhole(FileSystem& fs, const std::string& name,
+                    const std::function<bool(File&)>& write) {
+  const std::string temporary = TemporaryFileName(name);
+  return WriteTemporary(fs, temporary, write) && MoveIntoPlace(fs, temporary, name);
+}
+
+bool ReplaceFile(FileSystem& fs, const std::string& name, const std::string& backupName,
+                 const std::function<bool(File&)>& write) {
+  const std::string temporary = TemporaryFileName(name);
+  return WriteTemporary(fs, temporary, write) && ReplaceFileWith(fs, name, backupName, temporary);
 }
 
 bool ReplaceFileWith(FileSystem& fs, const std::string& name, const std::string& backupName,
                      const std::string& readyName) {
-  // Until the old file has moved aside nothing of it has been touched, so
-  // any failure up to there just drops the new content.
   if (!SyncFile(fs, readyName)) {
     fs.Delete(readyName);
     return false;
   }
-  fs.Delete(backupName);  // a missing backup is no error
-  if (fs.Exists(backupName)) {
+  // The old content goes to the backup as a copy while the file itself
+  // stays where it is; until the last rename nothing of it is touched.
+  std::unique_ptr<File> old;
+  const OpenResult opened = fs.OpenForReading(name, &old);
+  if (opened == OpenResult::kFailed) {
     fs.Delete(readyName);
     return false;
   }
-  if (!fs.Exists(name)) {
-    if (fs.Rename(readyName, name)) return true;
-    fs.Delete(readyName);
-    return false;
+  if (opened == OpenResult::kOk) {
+    const bool copied =
+        WriteFileWhole(fs, backupName, [&old](File& backup) { return CopyContent(*old, backup); });
+    old.reset();
+    if (!copied) {
+      fs.Delete(readyName);
+      return false;
+    }
   }
-  // Where the file system can give the old file its backup name as a second
-  // name, the new content then replaces it in one step, and the file is
-  // never missing under its own name, not even for a moment.
-  if (fs.Link(name, backupName)) {
-    if (fs.RenameOver(readyName, name)) return true;
-    // The two names must not stay one file: a change made in place to the
-    // file would then change its backup too.
-    fs.Delete(backupName);
-    fs.Delete(readyName);
-    return false;
-  }
-  if (fs.Exists(backupName) || !fs.Rename(name, backupName)) {
-    fs.Delete(readyName);
-    return false;
-  }
-  if (!fs.Rename(readyName, name)) {
-    // Put the old file back under its own name rather than leave the
-    // household with only a backup.
-    fs.Rename(backupName, name);
-    fs.Delete(readyName);
-    return false;
-  }
-  return true;
+  return MoveIntoPlace(fs, readyName, name);
 }
 
 }  // namespace norva

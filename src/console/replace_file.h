@@ -1,13 +1,16 @@
-// Replacing a file whole (sort results, cknr.fil, bank.fil, year-end): the
-// new content is written to a temporary file and flushed to disk, then the
-// old file takes its backup name and the new one moves into place. The
-// names and bytes that result are those of "delete backup, rename file to
-// backup, write new file"; a crash or a full disk at any point leaves the
-// old or the new content whole under the file's own name or its backup.
-// Where the file system has hard links, the old file gets the backup name
-// as a second name and the new content then replaces it in one rename, so
-// the file is never missing under its own name; elsewhere the old file is
-// renamed to the backup name first.
+// Replacing a file whole (sort results, cknr.fil, bank.fil, year-end, the
+// transaction backup): the new content is written to a temporary file and
+// flushed to disk, then renamed over the file in one step, and the folder
+// is synced. The names and bytes that result are those of "delete backup,
+// rename file to backup, write new file", but the file is never missing
+// under its own name, not even for a moment, on any file system: a stop at
+// any call, a full disk or a file system without hard links leaves it
+// holding the old or the new content whole.
+//
+// The backup is a copy of the old content of its own (made the same way,
+// under a temporary name and renamed over the old backup), never a second
+// name of the live file: changing the file in place later must not change
+// its backup.
 #pragma once
 
 #include <cstdint>
@@ -18,18 +21,31 @@
 
 namespace norva {
 
-// Writes the new content through `write` (given the open temporary file;
-// it returns false when a write failed), then: delete `backupName` (a
-// missing one is no error), rename `name` to `backupName` (when `name`
-// exists), rename the temporary file to `name`. Returns false, with `name`
-// and its old content untouched, when anything before the last rename
-// failed; the temporary file is then removed.
+// The temporary name under which the new content of `name` is built until
+// it is complete on disk. A leftover one (a stop part way) is emptied by
+// the next write of the same file.
+std::string TemporaryFileName(const std::string& name);
+
+// Writes `name` whole: the content goes through `write` (given the open
+// temporary file; it returns false when a write failed) into
+// TemporaryFileName(name), which is flushed and renamed over `name`; then
+// the folder is synced. Returns false when any step failed: `name` then
+// holds what it held before (or, when only the folder sync failed, perhaps
+// already the new content), and the temporary file is removed.
+bool WriteFileWhole(FileSystem& fs, const std::string& name,
+                    const std::function<bool(File&)>& write);
+
+// Replaces `name` with the content `write` produces, keeping the old
+// content as `backupName` (when `name` existed; otherwise an existing
+// backup stays as it is). Returns false, with `name` and its old content
+// untouched and no temporary file left, when anything before the last
+// rename failed; also false when the folder could not be synced after it.
 bool ReplaceFile(FileSystem& fs, const std::string& name, const std::string& backupName,
                  const std::function<bool(File&)>& write);
 
 // The same for a result that already sits in a finished file `readyName`
 // (the sort's last work file): it is flushed, then takes the place of
-// `name` as above. `readyName` is gone afterwards.
+// `name` as above. `readyName` is gone afterwards, whatever the outcome.
 bool ReplaceFileWith(FileSystem& fs, const std::string& name, const std::string& backupName,
                      const std::string& readyName);
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,7 +55,10 @@ TEST_F(ReplaceFileTest, AnyFailureLeavesTheOldFileWhole) {
       {"sync", [](FaultFileSystem& f) { f.FailSync(1); }},
       {"file to backup", [](FaultFileSystem& f) { f.FailRename(1); }},
       {"temp to file", [](FaultFileSystem& f) { f.FailRename(2); }},
-      {"backup stays", [](FaultFileSystem& f) { f.FailDelete(1, "bank.bak"); }},
+      {"backup copy", [](FaultFileSystem& f) { f.FailOpen(1, "bank.bak"); }},
+      {"backup copy written",
+       [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort, "bank.bak"); }},
+      {"old file read", [](FaultFileSystem& f) { f.FailOpen(2); }},
   };
   for (const auto& [what, arm] : faults) {
     SCOPED_TRACE(what);
@@ -108,13 +110,90 @@ TEST_F(ReplaceFileTest, WithLinksTheFileIsNeverMissing) {
       fs_.Delete("bank.fil.new");
     }
   }
-  // A link that fails alone falls back to renaming, which still succeeds.
+  // A backup that cannot be put in place stops the replace before the
+  // file is touched.
   fs_.ClearFaults();
   WriteFile("bank.fil", "old content");
+  WriteFile("bank.bak", "older");
   fs_.FailRename(1, "bank.bak");
+  EXPECT_FALSE(Replace("new content"));
+  EXPECT_EQ(ReadFile("bank.fil"), "old content");
+  EXPECT_EQ(ReadFile("bank.bak"), "older");
+}
+
+// The machine stops at each call in turn (every call after the fault
+// fails), with and without hard links. Whatever the call, the file holds
+// the old or the new content whole, a finished replace leaves the old
+// content as the backup, and the backup is never the live file under a
+// second name: a change made to the file afterwards leaves it alone.
+TEST_F(ReplaceFileTest, AStopAtAnyCallLeavesTheFileWholeAndTheBackupApart) {
+  auto reset = [] {
+    for (const char* name : {"bank.fil", "bank.bak", "bank.fil.new", "bank.bak.new"})
+      std::remove(name);
+    WriteFile("bank.fil", "old content");
+    WriteFile("bank.bak", "older");
+  };
+  reset();
   ASSERT_TRUE(Replace("new content"));
-  EXPECT_EQ(ReadFile("bank.fil"), "new content");
-  EXPECT_EQ(ReadFile("bank.bak"), "old content");
+  const int calls[] = {fs_.Syncs(), fs_.Opens(), fs_.Renames(), fs_.Deletes(), fs_.Writes()};
+  using Arm = std::function<void(FaultFileSystem&, int)>;
+  const std::pair<const char*, Arm> kinds[] = {
+      {"sync", [](FaultFileSystem& f, int nth) { f.FailSync(nth); }},
+      {"open", [](FaultFileSystem& f, int nth) { f.FailOpen(nth); }},
+      {"rename", [](FaultFileSystem& f, int nth) { f.FailRename(nth); }},
+      {"delete", [](FaultFileSystem& f, int nth) { f.FailDelete(nth); }},
+      {"write", [](FaultFileSystem& f, int nth) { f.FailWrite(nth, WriteFault::kShort); }},
+  };
+  for (bool links : {true, false}) {
+    for (size_t kind = 0; kind < std::size(kinds); ++kind) {
+      for (int nth = 1; nth <= calls[kind] + 1; ++nth) {
+        SCOPED_TRACE(std::string(kinds[kind].first) + " " + std::to_string(nth) +
+                     (links ? " with links" : " without links"));
+        fs_.FailAllAfterFault(false);
+        fs_.ClearFaults();
+        reset();
+        fs_.SetLinksSupported(links);
+        fs_.FailAllAfterFault(true);
+        kinds[kind].second(fs_, nth);
+        const bool replaced = Replace("new content");
+        fs_.FailAllAfterFault(false);
+        fs_.ClearFaults();
+        ASSERT_TRUE(FileExists("bank.fil"));
+        const std::string now = ReadFile("bank.fil");
+        EXPECT_TRUE(now == "old content" || now == "new content") << now;
+        const std::string backup = ReadFile("bank.bak");
+        EXPECT_TRUE(backup == "older" || backup == "old content") << backup;
+        if (replaced) {
+          EXPECT_EQ(now, "new content");
+          EXPECT_EQ(backup, "old content");
+        }
+        WriteFile("bank.fil", "changed later");
+        EXPECT_EQ(ReadFile("bank.bak"), backup);
+      }
+    }
+  }
+}
+
+// Each rename that replaced a file is made to last by syncing the folder
+// before the call returns.
+TEST_F(ReplaceFileTest, TheFolderIsSyncedAfterTheRenames) {
+  WriteFile("bank.fil", "old");
+  ASSERT_TRUE(Replace("new"));
+  EXPECT_GE(fs_.Renames(), 2);
+  EXPECT_EQ(fs_.UnsyncedRenames(), 0);
+
+  WriteFile("sort.wk1", "sorted");
+  ASSERT_TRUE(ReplaceFileWith(fs_, "bank.fil", "bank.bak", "sort.wk1"));
+  EXPECT_EQ(fs_.UnsyncedRenames(), 0);
+
+  ASSERT_TRUE(WriteFileWhole(fs_, "trans.bkp", [](File& f) { return f.Write("x", 1) == 1; }));
+  EXPECT_EQ(ReadFile("trans.bkp"), "x");
+  EXPECT_EQ(fs_.UnsyncedRenames(), 0);
+
+  // A folder that cannot be synced is a failed replace, not a quiet one.
+  fs_.FailSync(1, "[folder]");
+  EXPECT_FALSE(WriteFileWhole(fs_, "trans.bkp", [](File& f) { return f.Write("y", 1) == 1; }));
+  EXPECT_TRUE(fs_.FaultFired());
 }
 
 TEST_F(ReplaceFileTest, ReadyFileTakesThePlace) {

@@ -197,13 +197,10 @@ class SortJob {
       size_t bytes = static_cast<size_t>(got);
       if (bytes < buffer.size()) {
         atEnd = true;
-        // A record cut short by the end of the file is kept, its missing
-        // bytes made spaces, so nothing the user typed is lost.
-        const size_t partial = bytes % recordLength_;
-        if (partial != 0) {
-          std::memset(buffer.data() + bytes, ' ', recordLength_ - partial);
-          bytes += recordLength_ - partial;
-        }
+        // A piece shorter than a record at the end (an interrupted append,
+        // the 1Ah a DOS copy leaves) is nobody's record: every reader stops
+        // before it, so the sorted file leaves it out. The backup keeps it.
+        bytes -= bytes % recordLength_;
       }
       for (size_t at = 0; at < bytes; at += recordLength_) {
         if (buffer[at] == kDeletedMark) continue;
@@ -446,14 +443,20 @@ void SortFile(Norva& n, const std::string& name, const std::string& backupName, 
   ProgressBox box(n);
   status = kSortIoError;
   std::string result;
+  FileSystem& fs = n.host.Files();
+  bool sorted = false;
   {
-    SortJob job(n.host.Files(), recordLength, KeyOrder(keyOffset, keyLength, dateMode),
-                workArea.get(), tuning);
-    if (!job.Execute(name, &result)) return;
+    SortJob job(fs, recordLength, KeyOrder(keyOffset, keyLength, dateMode), workArea.get(), tuning);
+    sorted = job.Execute(name, &result);
   }
   workArea.reset();
-  if (!ReplaceFileWith(n.host.Files(), name, backupName, result)) return;
-  status = kSortDone;
+  if (sorted && ReplaceFileWith(fs, name, backupName, result)) {
+    status = kSortDone;
+    return;
+  }
+  // On a full disk the half-written work files would keep it full, and the
+  // next save would fail too.
+  for (const char* work : kWorkFileNames) fs.Delete(work);
 }
 
 }  // namespace norva

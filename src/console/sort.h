@@ -1,7 +1,8 @@
 // SortFile: puts a file of fixed-length records into key order in place,
 // drops the records marked deleted (first byte FFh) and keeps the file as it
 // was under a backup name. An external merge sort through the work files
-// sort.wk1 to sort.wk4 in the current directory (left there afterwards),
+// sort.wk1 to sort.wk4 in the current directory (left there after a sort
+// that succeeded),
 // using one 64016-byte work area from the host and a few megabytes of
 // buffers at most, whatever the file size.
 //
@@ -24,7 +25,8 @@ constexpr char kSortDateMode = '9';    // on entry: the key is mmddyy; year firs
 constexpr char kSortDone = '1';        // sorted; the backup holds the old file
 constexpr char kSortNoWorkArea = '2';  // no work area; nothing was changed
 constexpr char kSortIoError = '3';     // a read, write or rename failed; the file
-                                       // is whole under its own name, unsorted
+                                       // is whole under its own name (unsorted,
+                                       // unless only the last folder sync failed)
 
 // Bytes of the work area (4001 paragraphs of 16).
 constexpr size_t kSortWorkAreaBytes = 64016;
@@ -41,10 +43,11 @@ constexpr size_t kSortWorkAreaBytes = 64016;
 // the call returns, whatever the outcome.
 //
 // On kSortDone the file holds its live records in key order (a trailing
-// partial record is kept, padded with spaces to a full record) and
-// `backupName` holds the file as it was, deleted records included. On any
-// other status `name` is untouched under its own name: kSortIoError also
-// when the file cannot be opened or the arguments are out of range.
+// piece shorter than a record is no record and is left out) and
+// `backupName` holds the file as it was, deleted records and trailing piece
+// included; the work files stay. On any other status `name` is untouched
+// under its own name: kSortIoError also when the file cannot be opened or
+// the arguments are out of range; after a failed sort no work file is left.
 void SortFile(Norva& n, const std::string& name, const std::string& backupName, int recordLength,
               int keyOffset, int keyLength, char& status);
 

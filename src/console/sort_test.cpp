@@ -44,12 +44,12 @@ class ReferenceSort {
       slots.clear();
     };
     for (;;) {
-      if (at >= file.size()) {
+      // A trailing piece shorter than a record is no record.
+      if (at + r_ > file.size()) {
         writeRun();  // possibly empty
         break;
       }
       std::string record = file.substr(at, r_);
-      record.resize(r_, ' ');
       at += r_;
       if (static_cast<unsigned char>(record[0]) == 0xFF) continue;
       size_t slot = 0;
@@ -385,12 +385,18 @@ TEST_F(SortTest, UpperCaseFilesCopiedFromDosAreSortedAndBackedUp) {
   EXPECT_FALSE(FileExists("TRANS.BKP"));
 }
 
-TEST_F(SortTest, TrailingPartialRecordIsKeptPadded) {
-  const std::string content = Record(50, "bbbbb", 1) + "aaaaaXYZ";
-  WriteFile("asset.fil", content);
-  ASSERT_EQ(Sort("asset.fil", 50, 0, 5), kSortDone);
-  EXPECT_EQ(ReadFile("asset.fil"), "aaaaaXYZ" + std::string(42, ' ') + Record(50, "bbbbb", 1));
-  EXPECT_EQ(ReadFile("test.bak"), content);
+// An interrupted append or the 1Ah of a DOS copy is nobody's record: the
+// sorted file leaves it out instead of making a record of it, and the
+// backup keeps the file as it was.
+TEST_F(SortTest, TrailingPartialRecordIsLeftOut) {
+  const std::string whole = Record(50, "bbbbb", 1) + Record(50, "aaaaa", 2);
+  for (const std::string& tail : {std::string("aaaaaXYZ"), std::string("\x1A")}) {
+    const std::string content = whole + tail;
+    WriteFile("asset.fil", content);
+    ASSERT_EQ(Sort("asset.fil", 50, 0, 5), kSortDone);
+    EXPECT_EQ(ReadFile("asset.fil"), Record(50, "aaaaa", 2) + Record(50, "bbbbb", 1));
+    EXPECT_EQ(ReadFile("test.bak"), content);
+  }
 }
 
 TEST_F(SortTest, NoWorkAreaChangesNothing) {
@@ -457,7 +463,18 @@ TEST_F(SortTest, IoFailureLeavesTheFileWhole) {
     EXPECT_TRUE(faults_->FaultFired() || !watched_->failReadsOf.empty());
     EXPECT_TRUE(ReadFile("test.fil") == content);
     EXPECT_EQ(n_->saveLevel, 0);
+    // Half-written work files would keep a full disk full.
+    for (const char* work : {"sort.wk1", "sort.wk2", "sort.wk3", "sort.wk4"})
+      EXPECT_FALSE(FileExists(work)) << work;
   }
+  // Those of a sort that succeeded stay as they were left: all but the one
+  // that became the file.
+  faults_->ClearFaults();
+  watched_->failReadsOf.clear();
+  ASSERT_EQ(Sort("test.fil", 1024, 0, 3, kSortOrdinary, SortTuning{2, 4096}), kSortDone);
+  int left = 0;
+  for (const char* work : {"sort.wk1", "sort.wk2", "sort.wk3", "sort.wk4"}) left += FileExists(work);
+  EXPECT_EQ(left, 3);
 }
 
 }  // namespace

@@ -116,18 +116,31 @@ bool FaultFileSystem::Delete(const std::string& name) {
 
 bool FaultFileSystem::Rename(const std::string& from, const std::string& to) {
   injectedError_ = ShouldFail(kRename, from, to);
-  return !injectedError_ && base_->Rename(from, to);
+  const bool done = !injectedError_ && base_->Rename(from, to);
+  if (done) ++unsyncedRenames_;
+  return done;
 }
 
 bool FaultFileSystem::RenameOver(const std::string& from, const std::string& to) {
   injectedError_ = ShouldFail(kRename, from, to);
-  return !injectedError_ && base_->RenameOver(from, to);
+  const bool done = !injectedError_ && base_->RenameOver(from, to);
+  if (done) ++unsyncedRenames_;
+  return done;
 }
 
 bool FaultFileSystem::Link(const std::string& from, const std::string& to) {
   if (!linksSupported_) return false;
   injectedError_ = ShouldFail(kRename, from, to);
-  return !injectedError_ && base_->Link(from, to);
+  const bool done = !injectedError_ && base_->Link(from, to);
+  if (done) ++unsyncedRenames_;
+  return done;
+}
+
+bool FaultFileSystem::SyncFolder() {
+  injectedError_ = ShouldFail(kSync, "[folder]");
+  const bool done = !injectedError_ && base_->SyncFolder();
+  if (done) unsyncedRenames_ = 0;
+  return done;
 }
 
 }  // namespace norva

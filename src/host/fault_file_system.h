@@ -33,7 +33,8 @@ class FaultFileSystem : public FileSystem {
 
   // File::Write calls.
   void FailWrite(int nth, WriteFault how = WriteFault::kNothing, std::string nameMatch = "");
-  // File::Sync calls; a failed sync returns false and syncs nothing.
+  // File::Sync and SyncFolder calls, counted together (SyncFolder under
+  // the name "[folder]"); a failed sync returns false and syncs nothing.
   void FailSync(int nth, std::string nameMatch = "");
   // Open and Create calls, counted together; a failed one returns kFailed
   // with LastError 5 and touches nothing (a failed Create leaves an
@@ -63,6 +64,9 @@ class FaultFileSystem : public FileSystem {
   int Opens() const { return counts_[kOpen]; }
   int Renames() const { return counts_[kRename]; }
   int Deletes() const { return counts_[kDelete]; }
+  // Renames and links done since the folder was last synced: a power loss
+  // now could undo them.
+  int UnsyncedRenames() const { return unsyncedRenames_; }
 
   OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override;
   OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override;
@@ -72,6 +76,8 @@ class FaultFileSystem : public FileSystem {
   bool Link(const std::string& from, const std::string& to) override;
   bool Exists(const std::string& name) override { return base_->Exists(name); }
   int LastError() const override { return injectedError_ ? 5 : base_->LastError(); }
+  bool SyncFolder() override;
+  LockResult LockFolder() override { return base_->LockFolder(); }
 
   // Used by the files this system hands out: true when this call of `kind`
   // on `name` is to fail. Counts the call.
@@ -96,6 +102,7 @@ class FaultFileSystem : public FileSystem {
   bool sticky_ = false;
   bool fired_ = false;
   bool injectedError_ = false;
+  int unsyncedRenames_ = 0;
 };
 
 }  // namespace norva

@@ -69,6 +69,15 @@ class FileSystem {
   // 3 path not found, 5 access denied, 0 when nothing failed); shown by the
   // help viewer as four hexadecimal digits.
   virtual int LastError() const = 0;
+  // Forces the folder's entries (names made, renamed or removed) to the
+  // disk, so that a rename that has returned survives a power loss; false
+  // on failure. The default has nothing to force.
+  virtual bool SyncFolder() { return true; }
+  // Claims the folder for this program for as long as this object lives
+  // (an advisory lock; nothing is created). kHeld when another copy holds
+  // it. A folder whose file system cannot lock is not refused: kOk.
+  enum class LockResult { kOk, kHeld };
+  virtual LockResult LockFolder() { return LockResult::kOk; }
 };
 
 // The real file system, relative to the process's current directory.

@@ -61,6 +61,15 @@ constexpr uint8_t kIns = 0x52;
 constexpr uint8_t kDel = 0x53;
 }  // namespace key
 
+// Thrown by a host's ReadKey when the run is to end at once: the terminal
+// host on Ctrl-C, SIGTERM or a closed terminal (SIGHUP). Every screen that
+// keeps something leaving would save (the checkbook menu's check-number
+// table) saves it on the way out and rethrows; a record half typed is not
+// written. main() then restores the terminal and ends with 128 + signal.
+struct RunInterrupted {
+  int signal = 0;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -71,6 +80,7 @@ class Host {
   const VideoBuffer& Video() const { return video_; }
 
   // Blocks until a key is available and returns its next byte (see key::).
+  // May throw RunInterrupted instead (see above).
   virtual uint8_t ReadKey() = 0;
   // Drops keys typed ahead but not yet read.
   virtual void FlushKeys() = 0;

@@ -1,5 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -88,6 +93,52 @@ TEST_F(PosixFileSystemTest, RenameOntoExistingTargetFailsAndKeepsBoth) {
   EXPECT_NE(files_->LastError(), 0);
   EXPECT_EQ(ReadFile("trans.tmp"), "new");
   EXPECT_EQ(ReadFile("trans.fil"), "old");
+}
+
+// A FIFO, a folder or a device in a data or help file's place is refused
+// at once; opening a FIFO used to wait for a writer that never came.
+TEST_F(PosixFileSystemTest, FilesThatAreNotRegularAreRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("help.txt", 0644), 0);
+  ASSERT_EQ(::mkdir("bank.fil", 0755), 0);
+  ASSERT_EQ(::symlink("/dev/null", "tcode.fil"), 0);
+  struct Try {
+    const char* name;
+    bool forReading;
+  } tries[] = {{"help.txt", true},
+               {"help.txt", false},
+               {"bank.fil", false},
+               {"bank.fil", true},
+               {"tcode.fil", false}};
+  for (const Try& t : tries) {
+    SCOPED_TRACE(t.name);
+    // Run on a thread so that a hang fails the test instead of stopping it;
+    // a writer opened afterwards lets a hung open go.
+    auto opened = std::async(std::launch::async, [&] {
+      std::unique_ptr<FileSystem> files = NewPosixFileSystem();
+      std::unique_ptr<File> file;
+      return t.forReading ? files->OpenForReading(t.name, &file) : files->Open(t.name, &file);
+    });
+    if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "open waited";
+      int fd = ::open(t.name, O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+    EXPECT_EQ(opened.get(), OpenResult::kFailed);
+  }
+  std::unique_ptr<File> file;
+  EXPECT_EQ(files_->Create("help.txt", &file), OpenResult::kFailed);
+}
+
+// The folder is held by one file system at a time, until it is destroyed;
+// each may claim it again without harm.
+TEST_F(PosixFileSystemTest, FolderLockIsHeldUntilTheHolderEnds) {
+  EXPECT_EQ(files_->LockFolder(), FileSystem::LockResult::kOk);
+  EXPECT_EQ(files_->LockFolder(), FileSystem::LockResult::kOk);
+  std::unique_ptr<FileSystem> second = NewPosixFileSystem();
+  EXPECT_EQ(second->LockFolder(), FileSystem::LockResult::kHeld);
+  files_.reset();
+  EXPECT_EQ(second->LockFolder(), FileSystem::LockResult::kOk);
+  EXPECT_TRUE(second->SyncFolder());
 }
 
 class SpoolPrinterTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,7 +68,9 @@ class PosixFile : public File {
   }
 
   int64_t Seek(int32_t offset, SeekFrom from) override {
-    int whence = from == SeekFrom::kStart ? SEEK_SET : from == SeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
+    int whence = from == SeekFrom::kStart     ? SEEK_SET
+                 : from == SeekFrom::kCurrent ? SEEK_CUR
+                                              : SEEK_END;
     off_t pos = ::lseek(fd_, offset, whence);
     return pos < 0 ? -1 : static_cast<int64_t>(pos);
   }
@@ -98,7 +101,9 @@ class PosixFileSystem : public FileSystem {
     return OpenWith(Resolve(name), O_RDWR | O_CREAT | O_TRUNC, file);
   }
 
-  bool Delete(const std::string& name) override { return Check(::unlink(Resolve(name).c_str()) == 0); }
+  bool Delete(const std::string& name) override {
+    return Check(::unlink(Resolve(name).c_str()) == 0);
+  }
 
   bool Rename(const std::string& from, const std::string& to) override {
     std::string source = Resolve(from);
@@ -126,6 +131,38 @@ class PosixFileSystem : public FileSystem {
 
   int LastError() const override { return last_error_; }
 
+  bool SyncFolder() override {
+    int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Check(false);
+    bool ok = ::fsync(fd) == 0;
+    // Some file systems cannot sync a folder at all; there is nothing more
+    // to force on those.
+    if (!ok && (errno == EINVAL || errno == ENOTSUP)) ok = true;
+    Check(ok);
+    ::close(fd);
+    return ok;
+  }
+
+  // The lock is taken on the folder itself, so no file of our own appears
+  // among the household's; it goes with the descriptor when this object
+  // (or the process) ends.
+  LockResult LockFolder() override {
+    if (lock_fd_ >= 0) return LockResult::kOk;
+    int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LockResult::kOk;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const bool held = errno == EWOULDBLOCK;
+      ::close(fd);
+      return held ? LockResult::kHeld : LockResult::kOk;
+    }
+    lock_fd_ = fd;
+    return LockResult::kOk;
+  }
+
+  ~PosixFileSystem() override {
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+  }
+
  private:
   bool Check(bool ok) {
     last_error_ = ok ? 0 : DosError(errno);
@@ -133,13 +170,17 @@ class PosixFileSystem : public FileSystem {
   }
 
   OpenResult OpenWith(const std::string& name, int flags, std::unique_ptr<File>* file) {
-    int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0644);
+    // Without O_NONBLOCK a FIFO in a data file's place would hold the open
+    // until some other program wrote to it; so the kind of file is checked
+    // first and only then are reads and writes made to wait again.
+    int fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
       last_error_ = DosError(errno);
       return errno == ENOENT ? OpenResult::kNotFound : OpenResult::kFailed;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
       ::close(fd);
       last_error_ = 5;
       return OpenResult::kFailed;
@@ -169,6 +210,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   int last_error_ = 0;
+  int lock_fd_ = -1;
 };
 
 }  // namespace

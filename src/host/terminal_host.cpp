@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <cwchar>
+#include <iterator>
 #include <new>
 
 #include "host/cp437.h"
@@ -23,27 +24,64 @@ namespace norva {
 namespace {
 
 // The signal handlers can reach no object, so whether curses holds the
-// terminal is kept here.
+// terminal, and what puts it back, are kept here. A handler may only do what
+// is safe in one: set a flag, or write bytes and reset the terminal's modes
+// with plain system calls; curses is never called from a handler.
 volatile sig_atomic_t gCursesActive = 0;
+// The signal that asked the run to end (Ctrl-C, SIGTERM, SIGHUP), or 0. The
+// next key read sees it and ends the run through RunInterrupted.
+volatile sig_atomic_t gEndSignal = 0;
+struct termios gSavedModes;
+bool gHaveSavedModes = false;
+// The terminal's own "leave full-screen mode" bytes, looked up at start.
+char gResetBytes[128];
+size_t gResetLength = 0;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGSEGV,
-                                 SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
-struct sigaction gPrevious[sizeof(kFatalSignals) / sizeof(kFatalSignals[0])];
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction gPreviousEnd[std::size(kEndSignals)];
+struct sigaction gPrevious[std::size(kFatalSignals)];
 
-// Puts the terminal back, then lets the signal take its usual course (for
-// Ctrl-C and SIGTERM that is the end of the program). Printed bytes were
-// written out when the program last waited for a key.
+extern "C" void OnEndSignal(int sig) { gEndSignal = sig; }
+
+// Puts the terminal back, then lets the signal take its usual course.
+// Printed bytes were written out when the program last waited for a key.
 extern "C" void OnFatalSignal(int sig) {
   if (gCursesActive) {
     gCursesActive = 0;
-    endwin();
+    if (gResetLength > 0 && ::write(STDOUT_FILENO, gResetBytes, gResetLength) < 0) {
+      // nothing more can be done from here
+    }
+    if (gHaveSavedModes) tcsetattr(STDIN_FILENO, TCSANOW, &gSavedModes);
   }
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
+// The bytes that leave the alternate screen, show the cursor and reset the
+// colours, for the fatal-signal handler.
+void NoteResetBytes() {
+  gResetLength = 0;
+  for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
+    const char* value = tigetstr(name);
+    if (!value || value == reinterpret_cast<const char*>(-1)) continue;
+    const size_t length = std::strlen(value);
+    if (gResetLength + length > sizeof gResetBytes) break;
+    std::memcpy(gResetBytes + gResetLength, value, length);
+    gResetLength += length;
+  }
+}
+
 void InstallSignalHandlers() {
-  for (size_t i = 0; i < sizeof(kFatalSignals) / sizeof(kFatalSignals[0]); ++i) {
+  for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no restart: a key wait in progress returns at once
+    sigaction(kEndSignals[i], &sa, &gPreviousEnd[i]);
+  }
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = OnFatalSignal;
@@ -54,9 +92,22 @@ void InstallSignalHandlers() {
 }
 
 void RemoveSignalHandlers() {
-  for (size_t i = 0; i < sizeof(kFatalSignals) / sizeof(kFatalSignals[0]); ++i) {
+  for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+    sigaction(kEndSignals[i], &gPreviousEnd[i], nullptr);
+  }
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
     sigaction(kFatalSignals[i], &gPrevious[i], nullptr);
   }
+}
+
+// How long one wait for a key lasts before the end flag is looked at again,
+// in case the terminal library restarts its read after a signal.
+constexpr int kKeyPollMs = 200;
+
+long long NowMs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 bool LocaleIsUtf8() {
@@ -103,6 +154,7 @@ TerminalHost::TerminalHost() : files_(NewPosixFileSystem()), spool_(*files_) {
     return;
   }
   utf8_ = ChooseLocale();
+  gHaveSavedModes = tcgetattr(STDIN_FILENO, &gSavedModes) == 0;
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (!screen) {
     error_ =
@@ -171,6 +223,7 @@ TerminalHost::TerminalHost() : files_(NewPosixFileSystem()), spool_(*files_) {
       }
     }
   }
+  NoteResetBytes();
   InstallSignalHandlers();
   erase();
 }
@@ -277,11 +330,16 @@ uint8_t TerminalHost::ReadKey() {
   if (!spool_.Flush()) spoolFailed_ = true;
   int failures = 0;
   for (;;) {
+    if (gEndSignal) throw RunInterrupted{gEndSignal};
     Refresh();
     wint_t code = 0;
+    wtimeout(stdscr, kKeyPollMs);
+    const long long waitStarted = NowMs();
     int got = wget_wch(stdscr, &code);
     if (got == ERR) {
-      if (errno == EINTR) continue;
+      if (gEndSignal) throw RunInterrupted{gEndSignal};
+      // A wait that ran its time is no failure; the terminal is still there.
+      if (errno == EINTR || NowMs() - waitStarted >= kKeyPollMs / 2) continue;
       // Input that keeps failing means the terminal is gone; waiting on
       // would only spin.
       if (++failures > 100) {
@@ -321,7 +379,7 @@ bool TerminalHost::EscapeStandsAlone() {
     wtimeout(stdscr, first ? 0 : kEscapeDelayMs);
     wint_t c = 0;
     int got = wget_wch(stdscr, &c);
-    wtimeout(stdscr, -1);
+    wtimeout(stdscr, kKeyPollMs);
     if (got == ERR) return first;
     if (got == KEY_CODE_YES) {
       // A key of its own (or a resize): it stays for the next read.

@@ -15,9 +15,14 @@
 // numeric keypad is left in numeric mode, and Ctrl-S reaches the program
 // (it does not stop the terminal's output).
 //
-// The terminal is put back as it was when the host is destroyed or Finish
-// is called, on Ctrl-C (the program then ends) and on a fatal signal (which
-// then takes its usual course). A terminal that cannot place the cursor
+// Ctrl-C, SIGTERM and SIGHUP (a closed terminal) end the run in good order:
+// the signal only sets a flag, and the key read that notices it (the one in
+// progress, or the next) throws RunInterrupted, so the screens save what
+// leaving them would save; main() then puts the terminal back and exits
+// with 128 + signal. On a fatal signal the terminal is put back from the
+// handler with plain system calls (never curses), and the signal takes its
+// usual course. The terminal is put back as it was when the host is
+// destroyed or Finish is called. A terminal that cannot place the cursor
 // (TERM=dumb) is refused.
 #pragma once
 
@@ -43,6 +48,7 @@ class TerminalHost : public Host {
   bool Started() const { return started_; }
   const std::string& Error() const { return error_; }
 
+  // Throws RunInterrupted once an ending signal has arrived.
   uint8_t ReadKey() override;
   void FlushKeys() override;
   void Beep() override;

@@ -114,7 +114,7 @@ for ((i = 0; i < 200; i++)); do
   sleep 0.05
 done
 tmux -S "$socket" send-keys -t broken x
-wait_for broken "Open Error TRANS.FIL"
+wait_for broken "Open Error BANK.FIL"
 tmux -S "$socket" send-keys -t broken x
 wait_for broken "[norva exited 1]"
 
