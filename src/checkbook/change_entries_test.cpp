@@ -142,6 +142,20 @@ TEST_F(ChangeEntriesTest, CriteriaChooseTheMatches) {
   EXPECT_EQ(ReadFile("trans.fil"), Joined(kRecords));
 }
 
+TEST_F(ChangeEntriesTest, DeletedRecordsAreNeverOffered) {
+  // A deleted record keeps everything but its first byte; with or without
+  // criteria that it would otherwise meet, it is passed over.
+  std::vector<std::string> records = kRecords;
+  records[0][0] = '\xFF';
+  records[4][0] = '\xFF';
+  WriteFile("trans.fil", Joined(records));
+  EXPECT_EQ(Offered("C<Enter><Enter><Enter>"),
+            (std::vector<std::string>{"Power company", "Bookshop"}));
+  EXPECT_TRUE(Offered("C12.50<Enter><Enter><Enter>").empty());
+  EXPECT_TRUE(Offered("C<Enter>104<Enter><Enter>").empty());
+  EXPECT_EQ(ReadFile("trans.fil"), Joined(records));
+}
+
 TEST_F(ChangeEntriesTest, CriteriaScreenShowsWhatWasTyped) {
   EXPECT_FALSE(Run("C12.5<Enter>123456<Enter>10190"));
   EXPECT_EQ(host.Text(1, 75, 5), "A071 ");

@@ -256,6 +256,34 @@ TEST_F(CheckbookMenuTest, ChangeEntriesReturnsToAMenuThatStillAppends) {
   EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "X", "000000100", 'C', ""));
 }
 
+TEST_F(CheckbookMenuTest, BalanceReturnsToAMenuThatStillAppends) {
+  // A full run: the question answered, the result screen left by its key;
+  // balancing closes trans.fil and the menu must open it again.
+  std::string old = Record("010190", "00007", "Old", "000000500", 'C', "");
+  WriteFile("trans.fil", old);
+  ASSERT_TRUE(Run("B10<Enter>y<Enter>C<Enter><Enter>X<Enter>1<Enter><Enter><Esc><Esc>"));
+  old[58] = 'Y';
+  EXPECT_EQ(ReadFile("trans.fil"), old + Record("000000", "00001", "X", "000000100", 'C', ""));
+}
+
+TEST_F(CheckbookMenuTest, LeavingHelpByAnExtendedKeyGivesBackTheMenuScreen) {
+  // With help texts or without, F1 or an arrow leaves help and the menu
+  // shows again exactly as before: no scan code reaches it as a key.
+  WriteFile("help.idx", std::string("103") + '\0' + '\0' + '\0' + '\0');
+  WriteFile("help.txt", "  \r\nCheckbook help\r\n***\r\n");
+  EXPECT_FALSE(Run(""));
+  const VideoBuffer before = host_->Video();
+  for (const char* keys : {"<F1><F1>", "H<Up>", "<F1><Down>", "H<Left>"}) {
+    SCOPED_TRACE(keys);
+    EXPECT_FALSE(Run(keys));
+    EXPECT_TRUE(host_->Video().cells == before.cells);
+    EXPECT_EQ(host_->Video().cursorRow, before.cursorRow);
+    EXPECT_EQ(host_->Video().cursorCol, before.cursorCol);
+    EXPECT_EQ(host_->Beeps(), 0);
+    EXPECT_EQ(n_->saveLevel, 0);
+  }
+}
+
 TEST_F(CheckbookMenuTest, FailedAppendIsToldOnTheNextScreen) {
   EXPECT_FALSE(RunOn("C<Enter><Enter>X<Enter>1<Enter><Enter>", Faults(), [](FaultFileSystem& f) {
     f.FailWrite(1, WriteFault::kNothing, "trans.fil");
@@ -278,7 +306,8 @@ TEST_F(CheckbookMenuTest, FailedTableSaveIsToldOnLeaving) {
   WriteFile("cknr.fil", Table("031590", "00100"));
   // The new cknr.fil cannot be written: the old one stays and the user is
   // told, with a key to read it.
-  ASSERT_FALSE(RunOn("<Esc>", Faults(), [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort, "cknr"); }));
+  ASSERT_FALSE(RunOn("<Esc>", Faults(),
+                     [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort, "cknr"); }));
   EXPECT_EQ(Message(), "Write Error CKNR.FIL          ");
   EXPECT_EQ(host_->Beeps(), 1);
   EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", "00100"));

@@ -287,6 +287,29 @@ TEST_F(HelpViewerTest, CallersScreenIsRestoredExactly) {
   EXPECT_EQ(n.saveLevel, 1);
 }
 
+TEST_F(HelpViewerTest, LeavingByAnExtendedKeyRestoresTheScreenAndTheSaveLevel) {
+  WriteHelp({{"002", Page(" +", {"main"})}, {"003", Page("- ", {"more"})}});
+  auto& cells = host.Video().cells;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    cells[i] = Cell{static_cast<uint8_t>(i * 5 + 1), static_cast<uint8_t>(i * 11 + 2)};
+  }
+  const auto before = cells;
+  for (int level : {0, 1}) {
+    for (const char* keys : {"<F1>", "<Up>", "<Down>", "N<Left>", "N<Right>"}) {
+      SCOPED_TRACE(std::string(keys) + " at save level " + std::to_string(level));
+      n.saveLevel = level;
+      ASSERT_TRUE(Run(2, keys));
+      EXPECT_EQ(host.KeysLeft(), 0u);
+      EXPECT_TRUE(cells == before);
+      EXPECT_EQ(n.saveLevel, level);
+      // The cursor stays where the viewer asked for the key: the scan code
+      // is not echoed.
+      EXPECT_EQ(host.Video().cursorRow, 24);
+      EXPECT_EQ(host.Video().cursorCol, 69);
+    }
+  }
+}
+
 TEST_F(HelpViewerTest, ExtendedKeyLeavesAndTakesItsScanCode) {
   WriteHelp({{"002", Page(" +", {"main"})}, {"003", Page("- ", {"more"})}});
   EXPECT_TRUE(Run(2, "<F1>"));
