@@ -33,7 +33,7 @@ bool AppendRecord(File& file, const void* record, int32_t size) {
   int64_t length = file.Size();
   if (length < 0) return false;
   int64_t whole = length - length % size;
-  if (file.Seek(static_cast<int32_t>(whole), SeekFrom::kStart) != whole) return false;
+  if (file.Seek(whole, SeekFrom::kStart) != whole) return false;
   return file.Write(record, static_cast<uint32_t>(size)) == size;
 }
 

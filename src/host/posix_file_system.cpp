@@ -66,9 +66,12 @@ class PosixFile : public File {
     return static_cast<int32_t>(done);
   }
 
-  int64_t Seek(int32_t offset, SeekFrom from) override {
-    int whence = from == SeekFrom::kStart ? SEEK_SET : from == SeekFrom::kCurrent ? SEEK_CUR : SEEK_END;
-    off_t pos = ::lseek(fd_, offset, whence);
+  int64_t Seek(int64_t offset, SeekFrom from) override {
+    static_assert(sizeof(off_t) >= sizeof(int64_t), "file offsets must be 64-bit");
+    int whence = from == SeekFrom::kStart     ? SEEK_SET
+                 : from == SeekFrom::kCurrent ? SEEK_CUR
+                                              : SEEK_END;
+    off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
     return pos < 0 ? -1 : static_cast<int64_t>(pos);
   }
 
@@ -98,7 +101,9 @@ class PosixFileSystem : public FileSystem {
     return OpenWith(Resolve(name), O_RDWR | O_CREAT | O_TRUNC, file);
   }
 
-  bool Delete(const std::string& name) override { return Check(::unlink(Resolve(name).c_str()) == 0); }
+  bool Delete(const std::string& name) override {
+    return Check(::unlink(Resolve(name).c_str()) == 0);
+  }
 
   bool Rename(const std::string& from, const std::string& to) override {
     std::string source = Resolve(from);
