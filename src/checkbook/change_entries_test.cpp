@@ -59,8 +59,8 @@ class ChangeEntriesTest : public ::testing::Test {
   // returned by itself, false when the keys ran out.
   bool Run(const std::string& keys) {
     CheckbookSession s;
-    EXPECT_TRUE(OpenTransactionFile(n, &s.trans));
-    s.trans->Seek(0, SeekFrom::kEnd);
+    EXPECT_EQ(OpenTransactionFile(host.Files(), &s.trans), OpenResult::kOk);
+    s.trans->SetCursor(s.trans->Count());
     s.transOpen = true;
     host.AddKeys(keys);
     try {
