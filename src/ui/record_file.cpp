@@ -53,8 +53,6 @@ bool RecordFile::Fill(int64_t index) {
   return held_ > 0;
 }
 
-bool RecordFile::ReadNext(void* record) { return Read(cursor_, record); }
-
 bool RecordFile::Read(int64_t index, void* record) {
   if (index < 0) return false;
   if (!Buffered(index) && !Fill(index)) return false;

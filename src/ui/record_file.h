@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +79,13 @@ class RecordFile {
   // Copies record `Cursor()` into `record` (RecordLength() bytes) and moves
   // the cursor on. False at the end of the whole records or on a read
   // error; `record` and the cursor are then left as they were.
-  bool ReadNext(void* record);
+  bool ReadNext(void* record) {
+    // The common case of a pass, kept inline: the record is in the buffer.
+    if (!Buffered(cursor_)) return Read(cursor_, record);
+    std::memcpy(record, buffer_.data() + static_cast<size_t>(cursor_ - first_) * length_, length_);
+    ++cursor_;
+    return true;
+  }
 
   // Copies record `index` into `record` and sets the cursor behind it.
   // False when there is no such whole record (nothing changed then).
