@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "checkbook/testutil.h"
 #include "console/screen.h"
+#include "console/testutil.h"
 #include "host/fault_file_system.h"
-#include "host/script_host.h"
-#include "host/test_support.h"
 
 namespace norva {
 namespace {
@@ -19,41 +19,14 @@ using testing::FileExists;
 using testing::ReadFile;
 using testing::WriteFile;
 
-std::string Bytes(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+using testing::Bytes;
+using testing::Category;
+using testing::Transaction;
 
-template <typename Record>
-std::string Bytes(const Record& r) {
-  return Bytes(&r, sizeof r);
-}
+using testing::SetField;
 
-void Set(char* field, size_t width, const std::string& text) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, text.data(), std::min(width, text.size()));
-}
-
-TransactionRecord Transaction(const std::string& date, const std::string& description, char type,
-                              char bank) {
-  TransactionRecord r = BlankTransaction();
-  std::memcpy(r.date, date.data(), 6);
-  Set(r.description, sizeof r.description, description);
-  r.type = type;
-  r.bankNumber = bank;
-  return r;
-}
-
-CategoryRecord Category(const std::string& code, const std::string& description) {
-  CategoryRecord r;
-  std::memset(&r, '0', sizeof r);
-  Set(r.code, sizeof r.code, code);
-  Set(r.description, sizeof r.description, description);
-  return r;
-}
-
-class CheckbookFilesTest : public ::testing::Test {
+class CheckbookFilesTest : public testing::ScreenFixture {
  protected:
-  testing::ScopedTempDir dir;
-  ScriptHost host;
-  Norva n{host};
   FileSystem& fs() { return host.Files(); }
 };
 
@@ -294,7 +267,7 @@ TEST_F(CheckbookFilesTest, FailedBankSaveKeepsFileAndChangedFlag) {
   BankTable table;
   ASSERT_EQ(LoadBankTable(fs(), table), OpenResult::kOk);
   table.byteCount += 32;
-  Set(table.ForBank('2').name, 30, "Second");
+  SetField(table.ForBank('2').name, 30, "Second");
   table.changed = true;
 
   FaultFileSystem faults(NewPosixFileSystem());
@@ -353,7 +326,7 @@ TEST_F(CheckbookFilesTest, SecondBankGivesA62ByteFileAndTheOldOneAsBackup) {
 
   // What adding a bank does to the table.
   table.byteCount += 32;
-  Set(table.ForBank('2').name, 30, "Savings");
+  SetField(table.ForBank('2').name, 30, "Savings");
   table.changed = true;
   MarkPresentBanks(table);
   EXPECT_EQ(table.present[1], '2');
@@ -400,7 +373,7 @@ TEST_F(CheckbookFilesTest, FindCategorySkipsDeletedRecordsAndRewritesInPlace) {
   EXPECT_EQ(Bytes(found), Bytes(live));
   EXPECT_EQ(file->Cursor(), 4);
 
-  Set(found.description, 30, "Groceries");
+  SetField(found.description, 30, "Groceries");
   ASSERT_TRUE(RewriteCategory(*file, found));
   file.reset();
   EXPECT_EQ(ReadFile("tcode.fil"),

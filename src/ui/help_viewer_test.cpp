@@ -9,6 +9,7 @@
 
 #include "console/data_files.h"
 #include "console/screen.h"
+#include "console/testutil.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 
@@ -72,8 +73,10 @@ void WriteHelp(const std::vector<std::pair<std::string, std::string>>& pages) {
   WriteFile("help.idx", idx);
 }
 
-class HelpViewerTest : public ::testing::Test {
+class HelpViewerTest : public testing::ScreenFixture {
  protected:
+  HelpViewerTest() : ScreenFixture(std::make_unique<HereOnlyFileSystem>()) {}
+
   // Runs the viewer with `keys`; the run stops where the keys run out.
   // Returns true when ShowHelp returned by itself.
   bool Run(uint16_t topic, std::string_view keys) {
@@ -85,10 +88,6 @@ class HelpViewerTest : public ::testing::Test {
   bool OffersNext() { return host.Text(24, 26, 22) == "Press N for next page."; }
   bool OffersPrev() { return host.Text(24, 51, 22) == "Press P for prev page."; }
   std::string TopicShown() { return host.Text(1, 75, 3); }
-
-  testing::ScopedTempDir dir;
-  ScriptHost host{"", std::make_unique<HereOnlyFileSystem>()};
-  Norva n{host};
 };
 
 TEST_F(HelpViewerTest, ShowsPageWithTitleRuleLinesAndPrompt) {
