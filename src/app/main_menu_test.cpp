@@ -167,7 +167,7 @@ class ReadRecordingFileSystem : public FileSystem {
       return got;
     }
     int32_t Write(const void* buffer, uint32_t n) override { return f_->Write(buffer, n); }
-    int64_t Seek(int32_t offset, SeekFrom from) override { return f_->Seek(offset, from); }
+    int64_t Seek(int64_t offset, SeekFrom from) override { return f_->Seek(offset, from); }
     bool Sync() override { return f_->Sync(); }
     int64_t Size() override { return f_->Size(); }
 

@@ -7,21 +7,21 @@
 #include <string>
 
 #include "checkbook/checkbook_menu.h"
-#include "host/script_host.h"
-#include "host/test_support.h"
+#include "checkbook/testutil.h"
+#include "console/testutil.h"
 
 namespace norva {
 namespace {
 
+using testing::Cleared;
 using testing::ReadFile;
+using testing::TransactionBytes;
 using testing::WriteFile;
 
+// A transaction of category 01 as balancing sees it.
 std::string Item(const std::string& date, const std::string& number, const std::string& text,
                  const std::string& amount, char type, char clear, char bank) {
-  std::string r = date + number + text + std::string(30 - text.size(), ' ') + amount + type + "01" +
-                  "    " + ' ' + clear + bank + "    ";
-  EXPECT_EQ(r.size(), 64u);
-  return r;
+  return TransactionBytes(date, number, text, amount, type, bank, "01", ' ', clear);
 }
 
 // Bank 1: a deposit of 100.00, a check of 250.00 and a cleared service
@@ -31,28 +31,19 @@ const std::string kCheck = Item("030590", "00101", "Landlord", "000025000", 'C',
 const std::string kOtherBank = Item("030690", "00007", "Elsewhere", "000000500", 'C', ' ', '2');
 const std::string kCharge = Item("033190", "00000", "Fee", "000000100", 'S', 'Y', '1');
 
-std::string Cleared(std::string record) {
-  record[58] = 'Y';
-  return record;
-}
-
-class BalanceTest : public ::testing::Test {
+class BalanceTest : public testing::FreshRunFixture {
  protected:
   // Runs balancing from the checkbook menu on `keys` (item B is typed
   // first); true when the menu was left by itself.
   bool Run(const std::string& keys) {
-    host_ = std::make_unique<ScriptHost>("B" + keys);
-    n_ = std::make_unique<Norva>(*host_);
-    std::memcpy(n_->currentBankName, "First Savings                 ", 30);
-    return testing::RunsToEnd([&] { RunCheckbookMenu(*n_); });
+    return RunFresh("B" + keys, [](Norva& n) {
+      std::memcpy(n.currentBankName, "First Savings                 ", 30);
+      RunCheckbookMenu(n);
+    });
   }
   std::string Id() const { return host_->Text(1, 75, 5); }
   std::string StatementShown() const { return host_->Text(16, 46, 11); }
   std::string ClearedShown() const { return host_->Text(18, 46, 11); }
-
-  testing::ScopedTempDir dir_;
-  std::unique_ptr<ScriptHost> host_;
-  std::unique_ptr<Norva> n_;
 };
 
 TEST_F(BalanceTest, QuestionShowsTheItemLine) {

@@ -12,6 +12,8 @@
 #include "host/fault_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "checkbook/testutil.h"
+#include "console/testutil.h"
 
 namespace norva {
 namespace {
@@ -20,20 +22,10 @@ using testing::FileExists;
 using testing::ReadFile;
 using testing::WriteFile;
 
-std::string Name(const std::string& text) { return text + std::string(30 - text.size(), ' '); }
+std::string Name(const std::string& text) { return testing::Padded(text, 30); }
+using testing::BankFileBytes;
 
-// bank.fil as the program writes it: 32-byte slots, the last without its
-// two filler bytes.
-std::string BankFile(std::initializer_list<std::string> names) {
-  std::string file;
-  for (const std::string& name : names) {
-    if (!file.empty()) file += std::string(2, '\0');
-    file += Name(name);
-  }
-  return file;
-}
-
-class BankMenuTest : public ::testing::Test {
+class BankMenuTest : public testing::ScreenFixture {
  protected:
   void SetUp() override { host.SetDate({1990, 1, 25}); }
 
@@ -48,26 +40,15 @@ class BankMenuTest : public ::testing::Test {
   // Runs the menu on `keys`; true when it returned by itself, false when the
   // keys ran out (the screen then shows where it stopped).
   bool Run(const char* keys) {
-    host.AddKeys(keys);
-    try {
-      RunBankMenu(n);
-      EXPECT_EQ(host.KeysLeft(), 0u) << keys;
-      return true;
-    } catch (const ScriptEnded&) {
-      return false;
-    }
+    return RunScreen(keys, [&] { RunBankMenu(n); });
   }
 
   std::string Message() const { return host.Text(23, 3, 30); }
   std::string CurrentName() const { return std::string(n.currentBankName, 30); }
-
-  testing::ScopedTempDir dir;
-  ScriptHost host;
-  Norva n{host};
 };
 
 TEST_F(BankMenuTest, ScreenListsTheBanksOfTheFile) {
-  StartWith(BankFile({"First Bank", "Second Bank"}));
+  StartWith(BankFileBytes({"First Bank", "Second Bank"}));
   EXPECT_FALSE(Run(""));
   EXPECT_EQ(host.Text(1, 25, 20), "BANK ACCOUNT MENU   ");
   EXPECT_EQ(host.Text(1, 75, 5), "D01  ");
@@ -82,7 +63,7 @@ TEST_F(BankMenuTest, ScreenListsTheBanksOfTheFile) {
 }
 
 TEST_F(BankMenuTest, RefusedBankNumbersAreAskedAgain) {
-  const std::string file = BankFile({"Only Bank"});
+  const std::string file = BankFileBytes({"Only Bank"});
   StartWith(file);
   const struct {
     const char* keys;
@@ -108,7 +89,7 @@ TEST_F(BankMenuTest, RefusedBankNumbersAreAskedAgain) {
 }
 
 TEST_F(BankMenuTest, LeavingWithoutChangesTouchesNoFile) {
-  std::string file = BankFile({"First Bank", "Second Bank"});
+  std::string file = BankFileBytes({"First Bank", "Second Bank"});
   StartWith(file);
   n.firstRunNote = true;
   // Select bank 2, a refused key, an add given up, help, Escape at a prompt.
@@ -121,7 +102,7 @@ TEST_F(BankMenuTest, LeavingWithoutChangesTouchesNoFile) {
 }
 
 TEST_F(BankMenuTest, AddGivenUpOffersTheSlotAgainAndBackupKeepsTheOldFile) {
-  std::string file = BankFile({"First Bank"});
+  std::string file = BankFileBytes({"First Bank"});
   StartWith(file);
   EXPECT_FALSE(Run("A"));
   EXPECT_EQ(host.Text(16, 21, 21), "Add New Bank Name -->");
@@ -133,7 +114,7 @@ TEST_F(BankMenuTest, AddGivenUpOffersTheSlotAgainAndBackupKeepsTheOldFile) {
   EXPECT_FALSE(FileExists("bank.bak"));
 
   EXPECT_TRUE(Run("A<Esc>ASavings<Enter>E"));
-  EXPECT_EQ(ReadFile("bank.fil"), BankFile({"First Bank", "Savings"}));
+  EXPECT_EQ(ReadFile("bank.fil"), BankFileBytes({"First Bank", "Savings"}));
   EXPECT_EQ(ReadFile("bank.fil").size(), 62u);
   EXPECT_EQ(ReadFile("bank.bak"), file);
   // The new bank is listed but does not become current.
@@ -141,14 +122,14 @@ TEST_F(BankMenuTest, AddGivenUpOffersTheSlotAgainAndBackupKeepsTheOldFile) {
 
   // An empty name is a bank with a blank name.
   EXPECT_TRUE(Run("A<Enter>E"));
-  EXPECT_EQ(ReadFile("bank.fil"), BankFile({"First Bank", "Savings", ""}));
-  EXPECT_EQ(ReadFile("bank.bak"), BankFile({"First Bank", "Savings"}));
+  EXPECT_EQ(ReadFile("bank.fil"), BankFileBytes({"First Bank", "Savings", ""}));
+  EXPECT_EQ(ReadFile("bank.bak"), BankFileBytes({"First Bank", "Savings"}));
 }
 
 // A bank.fil that cannot be saved on leaving is told, with a key to read
 // the message; the old file stays and the typed name is kept in memory.
 TEST_F(BankMenuTest, FailedSaveIsTold) {
-  std::string file = BankFile({"First Bank"});
+  std::string file = BankFileBytes({"First Bank"});
   auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
   faults->FailWrite(1, WriteFault::kShort, "bank.fil");
   ScriptHost failing("", std::move(faults));
@@ -162,11 +143,11 @@ TEST_F(BankMenuTest, FailedSaveIsTold) {
 }
 
 TEST_F(BankMenuTest, NineBanksAndNoMore) {
-  StartWith(BankFile({"Bank 1"}));
+  StartWith(BankFileBytes({"Bank 1"}));
   std::string keys;
   for (char k = '2'; k <= '9'; ++k) keys += std::string("ABank ") + k + "<Enter>";
   EXPECT_TRUE(Run((keys + "E").c_str()));
-  std::string nine = BankFile(
+  std::string nine = BankFileBytes(
       {"Bank 1", "Bank 2", "Bank 3", "Bank 4", "Bank 5", "Bank 6", "Bank 7", "Bank 8", "Bank 9"});
   EXPECT_EQ(ReadFile("bank.fil"), nine);
   EXPECT_EQ(nine.size(), 286u);
@@ -179,11 +160,11 @@ TEST_F(BankMenuTest, NineBanksAndNoMore) {
   // The next key clears the message; leaving writes nothing.
   EXPECT_TRUE(Run("E"));
   EXPECT_EQ(ReadFile("bank.fil"), nine);
-  EXPECT_EQ(ReadFile("bank.bak"), BankFile({"Bank 1"}));
+  EXPECT_EQ(ReadFile("bank.bak"), BankFileBytes({"Bank 1"}));
 }
 
 TEST_F(BankMenuTest, RenamingTheCurrentBankShowsAtOnce) {
-  StartWith(BankFile({"First Bank", "Second Bank"}));
+  StartWith(BankFileBytes({"First Bank", "Second Bank"}));
   EXPECT_FALSE(Run("C2N2"));
   EXPECT_EQ(host.Text(16, 21, 17), "Enter Changes -->");
   EXPECT_FALSE(Run("N2Household<Enter>"));
@@ -195,16 +176,16 @@ TEST_F(BankMenuTest, RenamingTheCurrentBankShowsAtOnce) {
   EXPECT_TRUE(Run("N1Main<Enter>E"));
   EXPECT_EQ(CurrentName(), Name("Household"));
   EXPECT_EQ(n.currentBank, '2');
-  EXPECT_EQ(ReadFile("bank.fil"), BankFile({"Main", "Household"}));
-  EXPECT_EQ(ReadFile("bank.bak"), BankFile({"First Bank", "Second Bank"}));
+  EXPECT_EQ(ReadFile("bank.fil"), BankFileBytes({"Main", "Household"}));
+  EXPECT_EQ(ReadFile("bank.bak"), BankFileBytes({"First Bank", "Second Bank"}));
 }
 
 TEST_F(BankMenuTest, TheTableStaysInMemoryOnceChanged) {
-  StartWith(BankFile({"First Bank"}));
+  StartWith(BankFileBytes({"First Bank"}));
   EXPECT_TRUE(Run("ASavings<Enter>E"));
   // Something replaces bank.fil behind the program's back; the table in
   // memory is what the next visit shows.
-  WriteFile("bank.fil", BankFile({"Other"}));
+  WriteFile("bank.fil", BankFileBytes({"Other"}));
   EXPECT_FALSE(Run("C2"));
   EXPECT_EQ(host.Text(16, 41, 32), "2 " + Name("Savings"));
   EXPECT_EQ(CurrentName(), Name("Savings"));

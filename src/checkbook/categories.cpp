@@ -64,6 +64,14 @@ const CategoryWindow* LoadedWindow(Norva& n) {
   return window && window->loaded ? window : nullptr;
 }
 
+// Opens tcode.fil, created empty when missing; the open-error screen for
+// anything else.
+bool OpenCategories(Norva& n, std::unique_ptr<RecordFile>* file) {
+  if (OpenCategoryFile(n.host.Files(), file) != OpenResult::kFailed) return true;
+  ShowOpenError(n);
+  return false;
+}
+
 enum class LoadResult { kLoaded, kNoStorage, kOpenFailed };
 
 // Fills the table from the live records of tcode.fil, in file order.
@@ -72,8 +80,8 @@ LoadResult LoadWindow(Norva& n, CategoryWindow& window) {
   if (!window.block) return LoadResult::kNoStorage;
   std::memset(window.block.get(), DeletedMark, kWindowBlockBytes);
 
-  std::unique_ptr<File> file;
-  if (!OpenCategoryFile(n, &file)) return LoadResult::kOpenFailed;
+  std::unique_ptr<RecordFile> file;
+  if (!OpenCategories(n, &file)) return LoadResult::kOpenFailed;
   CategoryRecord record;
   int entries = 0;
   while (entries < kCategoryWindowEntries && ReadNextCategory(*file, record)) {
@@ -158,8 +166,8 @@ ActionEnd AddCategory(Norva& n, CategoryCodeList& codes) {
   if (codes.Size() >= static_cast<size_t>(kCategoryWindowEntries)) return {false, kTableFull};
 
   ReleaseCategoryWindow(n);
-  std::unique_ptr<File> file;
-  if (!OpenCategoryFile(n, &file)) return kBackToMainMenu;
+  std::unique_ptr<RecordFile> file;
+  if (!OpenCategories(n, &file)) return kBackToMainMenu;
 
   CategoryRecord record;
   for (;;) {
@@ -199,7 +207,7 @@ ActionEnd AddCategory(Norva& n, CategoryCodeList& codes) {
 
 // Change and Delete steps 1-2: asks for a code until it names a live
 // category. False on Escape.
-bool AskExistingCategory(Norva& n, File& file, CategoryRecord& record) {
+bool AskExistingCategory(Norva& n, RecordFile& file, CategoryRecord& record) {
   std::string_view problem;
   for (;;) {
     DrawMaintTitle(n);
@@ -225,8 +233,8 @@ bool AskExistingCategory(Norva& n, File& file, CategoryRecord& record) {
 
 ActionEnd ChangeCategory(Norva& n) {
   ReleaseCategoryWindow(n);
-  std::unique_ptr<File> file;
-  if (!OpenCategoryFile(n, &file)) return kBackToMainMenu;
+  std::unique_ptr<RecordFile> file;
+  if (!OpenCategories(n, &file)) return kBackToMainMenu;
   CategoryRecord record;
   if (!AskExistingCategory(n, *file, record)) return kBackToMenu;
 
@@ -255,8 +263,8 @@ ActionEnd ChangeCategory(Norva& n) {
 
 ActionEnd DeleteCategory(Norva& n, CategoryCodeList& codes) {
   ReleaseCategoryWindow(n);
-  std::unique_ptr<File> file;
-  if (!OpenCategoryFile(n, &file)) return kBackToMainMenu;
+  std::unique_ptr<RecordFile> file;
+  if (!OpenCategories(n, &file)) return kBackToMainMenu;
   CategoryRecord record;
   if (!AskExistingCategory(n, *file, record)) return kBackToMenu;
 

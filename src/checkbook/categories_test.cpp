@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "checkbook/testutil.h"
 #include "console/screen.h"
+#include "console/testutil.h"
 #include "host/fault_file_system.h"
-#include "host/script_host.h"
-#include "host/test_support.h"
 
 namespace norva {
 namespace {
@@ -17,18 +17,11 @@ namespace {
 using testing::ReadFile;
 using testing::WriteFile;
 
-// A tcode.fil record: code, description padded to 30, then 108 bytes of
-// `tail` (budgets and reserved).
-std::string Record(std::string code, std::string description, char tail = '0') {
-  code.resize(2, ' ');
-  description.resize(30, ' ');
-  return code + description + std::string(108, tail);
-}
-
-std::string Deleted(const std::string& record) { return "\xFF\xFF" + record.substr(2); }
+using testing::CategoryBytes;
+using testing::DeletedCategory;
 
 // The record start-up writes: budgets and reserved bytes are spaces.
-const std::string kDummy = Record("01", "Dummy Category Code", ' ');
+const std::string kDummy = CategoryBytes("01", "Dummy Category Code", ' ');
 
 // Code i of a generated file: "AA", "AB", ... so file order is key order.
 std::string CodeOf(int i) {
@@ -38,19 +31,17 @@ std::string DescriptionOf(int i) { return "Category " + std::to_string(i); }
 
 std::string Categories(int count) {
   std::string file;
-  for (int i = 0; i < count; ++i) file += Record(CodeOf(i), DescriptionOf(i));
+  for (int i = 0; i < count; ++i) file += CategoryBytes(CodeOf(i), DescriptionOf(i));
   return file;
 }
 
-class CategoriesTest : public ::testing::Test {
+class CategoriesTest : public testing::ScreenFixture {
  protected:
   CategoriesTest() { WriteFile("tcode.fil", kDummy); }
 
   // Runs the category menu on `keys`, which must leave it.
   void RunMenu(std::string_view keys) {
-    host.AddKeys(keys);
-    RunCategoryMenu(n);
-    EXPECT_EQ(host.KeysLeft(), 0u);
+    EXPECT_TRUE(RunScreen(keys, [&] { RunCategoryMenu(n); }));
   }
   // Runs the category menu until the keys run out, to look at the screen
   // where it waits.
@@ -65,10 +56,6 @@ class CategoriesTest : public ::testing::Test {
     n.saveLevel = 0;
   }
   std::string Message() const { return host.Text(23, 3, 30); }
-
-  testing::ScopedTempDir dir;
-  ScriptHost host;
-  Norva n{host};
 };
 
 TEST_F(CategoriesTest, MenuScreen) {
@@ -98,7 +85,8 @@ TEST_F(CategoriesTest, OneCharacterCodeIsPaddedAndCaseMatters) {
   RunMenu(
       "AA<Enter>Auto<Enter>"
       "Aa<Enter>apples<Enter>E");
-  EXPECT_EQ(ReadFile("tcode.fil"), kDummy + Record("A", "Auto") + Record("a", "apples"));
+  EXPECT_EQ(ReadFile("tcode.fil"),
+            kDummy + CategoryBytes("A", "Auto") + CategoryBytes("a", "apples"));
 }
 
 TEST_F(CategoriesTest, DuplicateCodeIsRefusedAndAskedAgain) {
@@ -121,7 +109,7 @@ TEST_F(CategoriesTest, DuplicateCodeIsRefusedAndAskedAgain) {
   RunMenu(
       "AXY<Enter>One<Enter>"
       "AXY<Enter><Esc>E");
-  EXPECT_EQ(ReadFile("tcode.fil"), kDummy + Record("XY", "One"));
+  EXPECT_EQ(ReadFile("tcode.fil"), kDummy + CategoryBytes("XY", "One"));
 }
 
 TEST_F(CategoriesTest, EmptyDescriptionAndEscapeDoNotAdd) {
@@ -132,27 +120,27 @@ TEST_F(CategoriesTest, EmptyDescriptionAndEscapeDoNotAdd) {
 }
 
 TEST_F(CategoriesTest, DeleteMarksRecordAndCodeCanBeAddedAgain) {
-  WriteFile("tcode.fil", kDummy + Record("FD", "Food"));
+  WriteFile("tcode.fil", kDummy + CategoryBytes("FD", "Food"));
   RunMenu(
       "LFD<Enter>"
       "AFD<Enter>Food again<Enter>E");
-  EXPECT_EQ(ReadFile("tcode.fil"),
-            kDummy + Deleted(Record("FD", "Food")) + Record("FD", "Food again"));
+  EXPECT_EQ(ReadFile("tcode.fil"), kDummy + DeletedCategory(CategoryBytes("FD", "Food")) +
+                                       CategoryBytes("FD", "Food again"));
 }
 
 TEST_F(CategoriesTest, DeletedRecordIsNeverFound) {
-  WriteFile("tcode.fil", Deleted(Record("FD", "Food")) + kDummy);
+  WriteFile("tcode.fil", DeletedCategory(CategoryBytes("FD", "Food")) + kDummy);
   RunMenuUntilWait("CFD<Enter>");
   EXPECT_EQ(Message(), "Unknown Catetory Code         ");
   RunMenuUntilWait("LFD<Enter>");
   EXPECT_EQ(Message(), "Unknown Catetory Code         ");
-  EXPECT_EQ(ReadFile("tcode.fil"), Deleted(Record("FD", "Food")) + kDummy);
+  EXPECT_EQ(ReadFile("tcode.fil"), DeletedCategory(CategoryBytes("FD", "Food")) + kDummy);
 }
 
 // --- Change -------------------------------------------------------------------
 
 TEST_F(CategoriesTest, ChangeReplacesDescriptionAndKeepsBudgets) {
-  std::string budgets = Record("FD", "Food", '7').substr(32);
+  std::string budgets = CategoryBytes("FD", "Food", '7').substr(32);
   WriteFile("tcode.fil", kDummy + "FD" + std::string("Food", 4) + std::string(26, ' ') + budgets);
   // An empty entry first redraws with a blank description.
   RunMenu("CFD<Enter><Enter>Groceries<Enter>E");
@@ -188,12 +176,13 @@ TEST_F(CategoriesTest, ChangeEscapeLeavesFileAsItWas) {
 // --- Sort ---------------------------------------------------------------------
 
 TEST_F(CategoriesTest, SortOrdersByCodeDropsDeletedAndKeepsBackup) {
-  const std::string before = Record("ZZ", "Last") + Deleted(Record("MM", "Gone")) +
-                             Record("AA", "First") + Record("a", "Lower");
+  const std::string before = CategoryBytes("ZZ", "Last") +
+                             DeletedCategory(CategoryBytes("MM", "Gone")) +
+                             CategoryBytes("AA", "First") + CategoryBytes("a", "Lower");
   WriteFile("tcode.fil", before);
   RunMenu("SE");
-  EXPECT_EQ(ReadFile("tcode.fil"),
-            Record("AA", "First") + Record("ZZ", "Last") + Record("a", "Lower"));
+  EXPECT_EQ(ReadFile("tcode.fil"), CategoryBytes("AA", "First") + CategoryBytes("ZZ", "Last") +
+                                       CategoryBytes("a", "Lower"));
   EXPECT_EQ(ReadFile("tcode.bak"), before);
   EXPECT_EQ(host.Beeps(), 0);
 }
@@ -216,11 +205,11 @@ TEST_F(CategoriesTest, AddStopsWhenDisplayTableIsFull) {
   RunMenuUntilWait("A");
   EXPECT_EQ(Message(), "Category Code Table Full      ");
   EXPECT_EQ(host.Beeps(), 1);
-  EXPECT_EQ(ReadFile("tcode.fil"), Categories(200) + Record("!!", "Last one"));
+  EXPECT_EQ(ReadFile("tcode.fil"), Categories(200) + CategoryBytes("!!", "Last one"));
 
   // A deleted category frees its place again.
   RunMenu("LAA<Enter>A!#<Enter>Again<Enter>E");
-  EXPECT_EQ(ReadFile("tcode.fil").substr(201 * 140), Record("!#", "Again"));
+  EXPECT_EQ(ReadFile("tcode.fil").substr(201 * 140), CategoryBytes("!#", "Again"));
 }
 
 TEST_F(CategoriesTest, OpenFailureShowsOpenErrorAndReturns) {
@@ -250,15 +239,15 @@ TEST_F(CategoriesTest, FailedAppendIsReportedAndCodeNotTaken) {
   faulty.AddKeys("AQQ<Enter>Lost<Enter>AQQ<Enter>Kept<Enter>E");
   m.saveLevel = 0;
   RunCategoryMenu(m);
-  EXPECT_EQ(ReadFile("tcode.fil"), kDummy + Record("QQ", "Kept"));
+  EXPECT_EQ(ReadFile("tcode.fil"), kDummy + CategoryBytes("QQ", "Kept"));
   EXPECT_EQ(faulty.Beeps(), 2);
 }
 
 // --- The display window -------------------------------------------------------
 
 TEST_F(CategoriesTest, WindowOf41CategoriesPagesToAnEmptyLastPage) {
-  WriteFile("tcode.fil",
-            Categories(20) + Deleted(Record("XX", "Hidden")) + Categories(41).substr(20 * 140));
+  WriteFile("tcode.fil", Categories(20) + DeletedCategory(CategoryBytes("XX", "Hidden")) +
+                             Categories(41).substr(20 * 140));
   WindowUntilWait("");
   EXPECT_EQ(host.Text(1, 25, 16), "CATEGORY DISPLAY");
   EXPECT_EQ(host.Text(1, 75, 3), "T03");
@@ -315,7 +304,7 @@ TEST_F(CategoriesTest, WindowFromFieldRestoresScreenAndCursorAndKeepsTable) {
   EXPECT_EQ(n.saveLevel, 0);
 
   // Kept between uses: the file is not read again.
-  WriteFile("tcode.fil", Record("NW", "New"));
+  WriteFile("tcode.fil", CategoryBytes("NW", "New"));
   WindowUntilWait("");
   EXPECT_EQ(host.Text(3, 1, 22), "01 Dummy Category Code");
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "checkbook/files.h"
-#include "host/script_host.h"
-#include "host/test_support.h"
+#include "checkbook/testutil.h"
+#include "console/testutil.h"
 
 namespace norva {
 namespace {
@@ -17,27 +17,17 @@ namespace {
 using testing::ReadFile;
 using testing::WriteFile;
 
-std::string Padded(const std::string& text, size_t width) {
-  return text + std::string(width - text.size(), ' ');
-}
+using testing::Padded;
 
-// One trans.fil record, 64 bytes, laid out field by field.
-std::string Record(const std::string& date, const std::string& check,
-                   const std::string& description, const std::string& amount, char type, char bank,
-                   const std::string& category = "01", char printFlag = ' ', char clearFlag = ' ') {
-  std::string r = date + check + Padded(description, 30) + amount + type + category + "    " +
-                  printFlag + clearFlag + bank + "    ";
-  EXPECT_EQ(r.size(), sizeof(TransactionRecord));
-  return r;
-}
+using testing::TransactionBytes;
 
 const std::vector<std::string> kRecords = {
-    Record("010190", "00101", "Grocer", "000001250", 'C', '1'),
-    Record("010190", "00000", "Salary", "000100000", 'D', '1'),
-    Record("010590", "00102", "Landlord", "000045000", 'C', '2'),
-    Record("010590", "00103", "Power company", "000012500", 'C', '1'),
-    Record("020190", "00104", "Grocer again", "000001250", 'C', '1'),
-    Record("020190", "00105", "Bookshop", "000000125", 'C', '1'),
+    TransactionBytes("010190", "00101", "Grocer", "000001250", 'C', '1'),
+    TransactionBytes("010190", "00000", "Salary", "000100000", 'D', '1'),
+    TransactionBytes("010590", "00102", "Landlord", "000045000", 'C', '2'),
+    TransactionBytes("010590", "00103", "Power company", "000012500", 'C', '1'),
+    TransactionBytes("020190", "00104", "Grocer again", "000001250", 'C', '1'),
+    TransactionBytes("020190", "00105", "Bookshop", "000000125", 'C', '1'),
 };
 
 std::string Joined(const std::vector<std::string>& records) {
@@ -46,7 +36,7 @@ std::string Joined(const std::vector<std::string>& records) {
   return all;
 }
 
-class ChangeEntriesTest : public ::testing::Test {
+class ChangeEntriesTest : public testing::ScreenFixture {
  protected:
   void SetUp() override {
     WriteFile("trans.fil", Joined(kRecords));
@@ -59,16 +49,10 @@ class ChangeEntriesTest : public ::testing::Test {
   // returned by itself, false when the keys ran out.
   bool Run(const std::string& keys) {
     CheckbookSession s;
-    EXPECT_TRUE(OpenTransactionFile(n, &s.trans));
-    s.trans->Seek(0, SeekFrom::kEnd);
+    EXPECT_EQ(OpenTransactionFile(host.Files(), &s.trans), OpenResult::kOk);
+    s.trans->SetCursor(s.trans->Count());
     s.transOpen = true;
-    host.AddKeys(keys);
-    try {
-      RunChangeEntries(n, s);
-    } catch (const ScriptEnded&) {
-      return false;
-    }
-    EXPECT_EQ(host.KeysLeft(), 0u) << keys;
+    if (!RunScreen(keys, [&] { RunChangeEntries(n, s); })) return false;
     EXPECT_FALSE(s.transOpen);
     EXPECT_EQ(s.trans, nullptr);
     return true;
@@ -92,10 +76,6 @@ class ChangeEntriesTest : public ::testing::Test {
   }
 
   std::string Message() const { return host.Text(23, 3, 30); }
-
-  testing::ScopedTempDir dir;
-  ScriptHost host;
-  Norva n{host};
 };
 
 TEST_F(ChangeEntriesTest, TypePromptAndLeaving) {
@@ -140,6 +120,20 @@ TEST_F(ChangeEntriesTest, CriteriaChooseTheMatches) {
   n.currentBank = '2';
   EXPECT_EQ(Offered("C<Enter><Enter><Enter>"), List{"Landlord"});
   EXPECT_EQ(ReadFile("trans.fil"), Joined(kRecords));
+}
+
+TEST_F(ChangeEntriesTest, DeletedRecordsAreNeverOffered) {
+  // A deleted record keeps everything but its first byte; with or without
+  // criteria that it would otherwise meet, it is passed over.
+  std::vector<std::string> records = kRecords;
+  records[0][0] = '\xFF';
+  records[4][0] = '\xFF';
+  WriteFile("trans.fil", Joined(records));
+  EXPECT_EQ(Offered("C<Enter><Enter><Enter>"),
+            (std::vector<std::string>{"Power company", "Bookshop"}));
+  EXPECT_TRUE(Offered("C12.50<Enter><Enter><Enter>").empty());
+  EXPECT_TRUE(Offered("C<Enter>104<Enter><Enter>").empty());
+  EXPECT_EQ(ReadFile("trans.fil"), Joined(records));
 }
 
 TEST_F(ChangeEntriesTest, CriteriaScreenShowsWhatWasTyped) {
@@ -217,7 +211,8 @@ TEST_F(ChangeEntriesTest, AcceptWritesEveryFieldInPlace) {
 
   EXPECT_TRUE(Run("C<Enter><Enter><Enter>" + edits + "AE"));
   std::vector<std::string> expected = kRecords;
-  expected[0] = Record("020290", "00777", "Corner shop", "000000750", 'D', '1', "AB", 'Y', 'y');
+  expected[0] =
+      TransactionBytes("020290", "00777", "Corner shop", "000000750", 'D', '1', "AB", 'Y', 'y');
   EXPECT_EQ(ReadFile("trans.fil"), Joined(expected));
 }
 

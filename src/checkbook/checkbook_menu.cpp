@@ -69,14 +69,11 @@ void DrawMenuScreen(Norva& n, CheckbookSession& s) {
   SetCursor(n, 12, 2);
 }
 
-// Opens trans.fil when it is not open and positions it at its end.
+// Opens trans.fil when it is not open, for the entry screens, which
+// append behind its last record.
 bool OpenForAppending(Norva& n, CheckbookSession& s) {
-  if (!s.transOpen) {
-    if (!OpenTransactionFile(n, &s.trans)) return false;
-    s.transOpen = true;
-  }
-  s.trans->Seek(0, SeekFrom::kEnd);
-  return true;
+  if (s.transOpen) return true;
+  return ReopenTransactions(n, s);
 }
 
 void SortByDate(Norva& n, CheckbookSession& s) {
@@ -103,7 +100,10 @@ void CloseTransactions(CheckbookSession& s) {
 
 bool ReopenTransactions(Norva& n, CheckbookSession& s) {
   CloseTransactions(s);
-  if (!OpenTransactionFile(n, &s.trans)) return false;
+  if (OpenTransactionFile(n.host.Files(), &s.trans) == OpenResult::kFailed) {
+    ShowOpenError(n);
+    return false;
+  }
   s.transOpen = true;
   return true;
 }

@@ -10,6 +10,7 @@
 #include "checkbook/files.h"
 #include "console/norva.h"
 #include "host/file_system.h"
+#include "ui/record_file.h"
 
 namespace norva {
 
@@ -27,7 +28,7 @@ namespace norva {
 // (WorkingEntry) changes as soon as an entry screen accepts a date or a
 // check number; the table reaches cknr.fil only when the menu is left.
 struct CheckbookSession {
-  std::unique_ptr<File> trans;
+  std::unique_ptr<RecordFile> trans;
   bool transOpen = false;
   CheckNumberTable table{};
 };
@@ -38,7 +39,7 @@ void CloseTransactions(CheckbookSession& s);
 // Closes trans.fil when open and opens it again (created empty when
 // missing), positioned at its first record, with the open flag set. On an
 // open failure "Open Error TRANS.FIL" has been shown and a key waited for
-// (OpenTransactionFile); false is returned with the file closed.
+// (ShowOpenError); false is returned with the file closed.
 bool ReopenTransactions(Norva& n, CheckbookSession& s);
 
 // The check-number entry of n.currentBank ('1'..'9') in the session table.

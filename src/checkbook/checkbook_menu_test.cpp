@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "checkbook/testutil.h"
+#include "console/testutil.h"
 #include "host/fault_file_system.h"
-#include "host/script_host.h"
-#include "host/test_support.h"
 
 namespace norva {
 namespace {
@@ -21,10 +21,7 @@ using testing::WriteFile;
 // One trans.fil record as the entry screens write it.
 std::string Record(const std::string& date, const std::string& number, const std::string& text,
                    const std::string& amount, char type, const std::string& code, char bank = '1') {
-  std::string r = date + number + text + std::string(30 - text.size(), ' ') + amount + type + code +
-                  std::string(2 - code.size(), ' ') + "    " + "  " + bank + "    ";
-  EXPECT_EQ(r.size(), 64u);
-  return r;
+  return testing::TransactionBytes(date, number, text, amount, type, bank, code);
 }
 
 // cknr.fil with bank 1's entry and the other eight all '0'.
@@ -32,29 +29,28 @@ std::string Table(const std::string& date, const std::string& number) {
   return date + number + std::string(88, '0');
 }
 
-class CheckbookMenuTest : public ::testing::Test {
+class CheckbookMenuTest : public testing::FreshRunFixture {
  protected:
   // Runs the checkbook menu on `keys`; true when it was left by itself.
   bool Run(const std::string& keys) {
-    auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
-    faults_ = faults.get();
-    return RunOn(keys, std::move(faults), [](FaultFileSystem&) {});
+    return RunOn(keys, std::make_unique<FaultFileSystem>(NewPosixFileSystem()),
+                 [](FaultFileSystem&) {});
   }
   // The same with faults armed by `arm` before the menu starts.
   template <typename Arm>
   bool RunOn(const std::string& keys, std::unique_ptr<FaultFileSystem> faults, Arm arm) {
     faults_ = faults.get();
     arm(*faults_);
-    host_ = std::make_unique<ScriptHost>(keys, std::move(faults));
-    n_ = std::make_unique<Norva>(*host_);
-    std::memcpy(n_->currentBankName, "First Savings                 ", 30);
-    return testing::RunsToEnd([&] { RunCheckbookMenu(*n_); });
+    return RunFresh(
+        keys,
+        [](Norva& n) {
+          std::memcpy(n.currentBankName, "First Savings                 ", 30);
+          RunCheckbookMenu(n);
+        },
+        std::move(faults));
   }
   std::string Message() const { return host_->Text(23, 3, 30); }
 
-  testing::ScopedTempDir dir_;
-  std::unique_ptr<ScriptHost> host_;
-  std::unique_ptr<Norva> n_;
   FaultFileSystem* faults_ = nullptr;
 };
 
@@ -254,6 +250,34 @@ TEST_F(CheckbookMenuTest, F1AtCategoryShowsTheCodesThenAsksAgain) {
 TEST_F(CheckbookMenuTest, ChangeEntriesReturnsToAMenuThatStillAppends) {
   ASSERT_TRUE(Run("G<Esc>C<Enter><Enter>X<Enter>1<Enter><Enter><Esc><Esc>"));
   EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "X", "000000100", 'C', ""));
+}
+
+TEST_F(CheckbookMenuTest, BalanceReturnsToAMenuThatStillAppends) {
+  // A full run: the question answered, the result screen left by its key;
+  // balancing closes trans.fil and the menu must open it again.
+  std::string old = Record("010190", "00007", "Old", "000000500", 'C', "");
+  WriteFile("trans.fil", old);
+  ASSERT_TRUE(Run("B10<Enter>y<Enter>C<Enter><Enter>X<Enter>1<Enter><Enter><Esc><Esc>"));
+  old[58] = 'Y';
+  EXPECT_EQ(ReadFile("trans.fil"), old + Record("000000", "00001", "X", "000000100", 'C', ""));
+}
+
+TEST_F(CheckbookMenuTest, LeavingHelpByAnExtendedKeyGivesBackTheMenuScreen) {
+  // With help texts or without, F1 or an arrow leaves help and the menu
+  // shows again exactly as before: no scan code reaches it as a key.
+  WriteFile("help.idx", std::string("103") + '\0' + '\0' + '\0' + '\0');
+  WriteFile("help.txt", "  \r\nCheckbook help\r\n***\r\n");
+  EXPECT_FALSE(Run(""));
+  const VideoBuffer before = host_->Video();
+  for (const char* keys : {"<F1><F1>", "H<Up>", "<F1><Down>", "H<Left>"}) {
+    SCOPED_TRACE(keys);
+    EXPECT_FALSE(Run(keys));
+    EXPECT_TRUE(host_->Video().cells == before.cells);
+    EXPECT_EQ(host_->Video().cursorRow, before.cursorRow);
+    EXPECT_EQ(host_->Video().cursorCol, before.cursorCol);
+    EXPECT_EQ(host_->Beeps(), 0);
+    EXPECT_EQ(n_->saveLevel, 0);
+  }
 }
 
 TEST_F(CheckbookMenuTest, FailedAppendIsToldOnTheNextScreen) {

@@ -14,53 +14,8 @@
 namespace norva {
 namespace {
 
-constexpr int32_t kTransactionBytes = sizeof(TransactionRecord);
-constexpr int32_t kCategoryBytes = sizeof(CategoryRecord);
-
-// Reads one whole record of `size` bytes. A short piece at the end of the
-// file is no record: the buffer is left as it was.
-bool ReadRecord(File& file, void* record, int32_t size) {
-  char buffer[sizeof(CategoryRecord)];
-  static_assert(sizeof(buffer) >= sizeof(TransactionRecord));
-  if (file.Read(buffer, static_cast<uint32_t>(size)) != size) return false;
-  std::memcpy(record, buffer, static_cast<size_t>(size));
-  return true;
-}
-
-// Appends at the end of the last whole record. An interrupted write (full
-// disk, crash) can leave a fragment behind; writing past it would shift
-// every later record out of step.
-bool AppendRecord(File& file, const void* record, int32_t size) {
-  int64_t length = file.Size();
-  if (length < 0) return false;
-  int64_t whole = length - length % size;
-  if (file.Seek(static_cast<int32_t>(whole), SeekFrom::kStart) != whole) return false;
-  return file.Write(record, static_cast<uint32_t>(size)) == size;
-}
-
-bool RewriteRecord(File& file, const void* record, int32_t size) {
-  // Too near the start there is no whole record behind us to replace.
-  int64_t here = file.Seek(0, SeekFrom::kCurrent);
-  if (here < size) return false;
-  if (file.Seek(-size, SeekFrom::kCurrent) != here - size) return false;
-  return file.Write(record, static_cast<uint32_t>(size)) == size;
-}
-
 void WaitForKey(Norva& n) {
   if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
-}
-
-// Opens `name`, creating it empty when missing; the open-error screen for
-// anything else.
-bool OpenOrCreate(Norva& n, const char* name, std::unique_ptr<File>* file) {
-  FileSystem& fs = n.host.Files();
-  file->reset();
-  OpenResult result = fs.Open(name, file);
-  if (result == OpenResult::kNotFound) result = fs.Create(name, file);
-  if (result == OpenResult::kOk) return true;
-  file->reset();
-  ShowOpenError(n);
-  return false;
 }
 
 }  // namespace
@@ -75,20 +30,20 @@ TransactionRecord BlankTransaction() {
   return record;
 }
 
-bool OpenTransactionFile(Norva& n, std::unique_ptr<File>* file) {
-  return OpenOrCreate(n, kTransactionFileName, file);
+OpenResult OpenTransactionFile(FileSystem& fs, std::unique_ptr<RecordFile>* file) {
+  return RecordFile::OpenOrCreate(fs, kTransactionFileName, sizeof(TransactionRecord), file);
 }
 
-bool ReadNextTransaction(File& file, TransactionRecord& record) {
-  return ReadRecord(file, &record, kTransactionBytes);
+bool ReadNextTransaction(RecordFile& file, TransactionRecord& record) {
+  return file.ReadNext(&record);
 }
 
-bool AppendTransaction(File& file, const TransactionRecord& record) {
-  return AppendRecord(file, &record, kTransactionBytes);
+bool AppendTransaction(RecordFile& file, const TransactionRecord& record) {
+  return file.Append(&record);
 }
 
-bool RewriteTransaction(File& file, const TransactionRecord& record) {
-  return RewriteRecord(file, &record, kTransactionBytes);
+bool RewriteTransaction(RecordFile& file, const TransactionRecord& record) {
+  return file.RewritePrevious(&record);
 }
 
 // --- cknr.fil --------------------------------------------------------------
@@ -180,8 +135,8 @@ bool CategoryCodeList::Contains(const char* code) const {
   return std::find(codes_.begin(), codes_.end(), Code{code[0], code[1]}) != codes_.end();
 }
 
-bool OpenCategoryFile(Norva& n, std::unique_ptr<File>* file) {
-  return OpenOrCreate(n, kCategoryFileName, file);
+OpenResult OpenCategoryFile(FileSystem& fs, std::unique_ptr<RecordFile>* file) {
+  return RecordFile::OpenOrCreate(fs, kCategoryFileName, sizeof(CategoryRecord), file);
 }
 
 void ShowOpenError(Norva& n, const char* name) {
@@ -193,21 +148,20 @@ void ShowOpenError(Norva& n, const char* name) {
   WaitForKey(n);
 }
 
-bool ReadNextCategory(File& file, CategoryRecord& record) {
-  return ReadRecord(file, &record, kCategoryBytes);
-}
+bool ReadNextCategory(RecordFile& file, CategoryRecord& record) { return file.ReadNext(&record); }
 
-bool AppendCategory(File& file, const CategoryRecord& record) {
-  return AppendRecord(file, &record, kCategoryBytes);
-}
+bool AppendCategory(RecordFile& file, const CategoryRecord& record) { return file.Append(&record); }
 
-bool RewriteCategory(File& file, const CategoryRecord& record) {
-  return RewriteRecord(file, &record, kCategoryBytes);
+bool RewriteCategory(RecordFile& file, const CategoryRecord& record) {
+  return file.RewritePrevious(&record);
 }
 
 bool LoadCategoryCodes(Norva& n, CategoryCodeList& list) {
-  std::unique_ptr<File> file;
-  if (!OpenCategoryFile(n, &file)) return false;
+  std::unique_ptr<RecordFile> file;
+  if (OpenCategoryFile(n.host.Files(), &file) == OpenResult::kFailed) {
+    ShowOpenError(n);
+    return false;
+  }
   list.Clear();
   CategoryRecord record;
   while (ReadNextCategory(*file, record)) {
@@ -216,8 +170,8 @@ bool LoadCategoryCodes(Norva& n, CategoryCodeList& list) {
   return true;
 }
 
-bool FindCategory(File& file, const char* code, CategoryRecord& record) {
-  if (file.Seek(0, SeekFrom::kStart) != 0) return false;
+bool FindCategory(RecordFile& file, const char* code, CategoryRecord& record) {
+  file.SetCursor(0);
   CategoryRecord candidate;
   while (ReadNextCategory(file, candidate)) {
     if (!IsDeleted(candidate) && candidate.code[0] == code[0] && candidate.code[1] == code[1]) {

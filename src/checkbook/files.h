@@ -7,7 +7,8 @@
 //              (backup cknr.bkp)
 // All are flat rows of fixed records of printable ASCII without header or
 // line ends; numbers are ASCII digit strings. Records are read and written
-// exactly as they lie.
+// exactly as they lie; trans.fil and tcode.fil through RecordFile, so that
+// whole-file passes read in large blocks.
 //
 // Files replaced whole (cknr.fil, bank.fil) go through ReplaceFile: the old
 // file ends up under its backup name and the new one under its own, and a
@@ -23,6 +24,7 @@
 
 #include "console/norva.h"
 #include "host/file_system.h"
+#include "ui/record_file.h"
 
 namespace norva {
 
@@ -38,14 +40,8 @@ inline constexpr char kCategoryBackupName[] = "tcode.bak";
 inline constexpr char kCheckNumberFileName[] = "cknr.fil";
 inline constexpr char kCheckNumberBackupName[] = "cknr.bkp";
 
-// A record whose first byte is this is deleted; every reader skips it and
-// the sort drops it.
-inline constexpr uint8_t DeletedMark = 0xFF;
-
-// True when the record starting at `record` is marked deleted.
-inline bool IsDeletedRecord(const char* record) {
-  return static_cast<uint8_t>(record[0]) == DeletedMark;
-}
+// DeletedMark and IsDeletedRecord (ui/record_file.h): a record whose first
+// byte is FFh is deleted; every reader skips it and the sort drops it.
 
 // ---------------------------------------------------------------------------
 // trans.fil
@@ -89,29 +85,29 @@ static_assert(sizeof(TransactionRecord) == 64);
 // checkNumber "00000" and amount "000000000".
 TransactionRecord BlankTransaction();
 
-// Opens trans.fil for reading and writing at position 0, creating it empty
-// when it does not exist. On any other failure (or when it cannot be
-// created) the screen is cleared, "Open Error TRANS.FIL" shown at row 5,
-// column 10, a key is waited for and false returned with *file empty. The
-// caller keeps the file as long as it likes; resetting the pointer closes
-// it.
-bool OpenTransactionFile(Norva& n, std::unique_ptr<File>* file);
+// Opens trans.fil for reading and writing at its first record, creating it
+// empty when it does not exist (RecordFile::OpenOrCreate: kOk, kNotFound
+// when created, kFailed with *file empty). Nothing is shown: on kFailed the
+// caller shows ShowOpenError. The caller keeps the file as long as it
+// likes; resetting the pointer closes it.
+OpenResult OpenTransactionFile(FileSystem& fs, std::unique_ptr<RecordFile>* file);
 
-// Reads the next 64 bytes into `record`. False at the end of the file; a
-// piece shorter than a record at the end also counts as the end (and leaves
-// `record` as it was), so that a rewrite never lands across two records.
-bool ReadNextTransaction(File& file, TransactionRecord& record);
+// Reads the next 64-byte record into `record`. False at the end of the
+// file; a piece shorter than a record at the end also counts as the end
+// (and leaves `record` as it was), so that a rewrite never lands across two
+// records.
+bool ReadNextTransaction(RecordFile& file, TransactionRecord& record);
 
-// Writes `record` at the end of the file's last whole record (a fragment
-// left there by an interrupted write is overwritten, so the records that
-// follow stay readable). The position is left behind the new record.
-// False when the write did not complete.
-bool AppendTransaction(File& file, const TransactionRecord& record);
+// Writes `record` behind the file's last whole record (a fragment left
+// there by an interrupted write is overwritten, so the records that follow
+// stay readable), wherever the reading had got to. False when the write did
+// not complete.
+bool AppendTransaction(RecordFile& file, const TransactionRecord& record);
 
-// Moves back 64 bytes from the current position and writes `record` over
-// the record just read. False (nothing written) when the position is less
-// than 64, or when the write did not complete.
-bool RewriteTransaction(File& file, const TransactionRecord& record);
+// Writes `record` over the record read last (one record back from the
+// read position). False (nothing written) when no record has been read
+// since the file was opened, or when the write did not complete.
+bool RewriteTransaction(RecordFile& file, const TransactionRecord& record);
 
 // ---------------------------------------------------------------------------
 // cknr.fil
@@ -230,38 +226,35 @@ class CategoryCodeList {
 };
 
 // Opens tcode.fil as OpenTransactionFile opens trans.fil: created empty when
-// missing; any other failure shows "Open Error TRANS.FIL" at row 5, column
-// 10 on a cleared screen (the program's text for every checkbook file),
-// waits for a key and returns false.
-bool OpenCategoryFile(Norva& n, std::unique_ptr<File>* file);
+// missing, kFailed for any other failure, nothing shown.
+OpenResult OpenCategoryFile(FileSystem& fs, std::unique_ptr<RecordFile>* file);
 
 // The open-error screen of the checkbook files: cleared screen, "Open Error "
 // and the file's name in capitals ("Open Error TRANS.FIL") at row 5, column
 // 10, then one key (an extended key is read whole).
 void ShowOpenError(Norva& n, const char* name = kTransactionFileName);
 
-// Reads the next 140 bytes into `record`; false at the end of the file (a
-// trailing piece shorter than a record counts as the end). Deleted records
-// are returned like any other.
-bool ReadNextCategory(File& file, CategoryRecord& record);
+// Reads the next 140-byte record into `record`; false at the end of the
+// file (a trailing piece shorter than a record counts as the end). Deleted
+// records are returned like any other.
+bool ReadNextCategory(RecordFile& file, CategoryRecord& record);
 
-// Writes `record` at the end of the file's last whole record.
-bool AppendCategory(File& file, const CategoryRecord& record);
+// Writes `record` behind the file's last whole record.
+bool AppendCategory(RecordFile& file, const CategoryRecord& record);
 
-// Moves back 140 bytes from the current position and writes `record` over
-// the record just read (after FindCategory). False, nothing written, when
-// the position is less than 140.
-bool RewriteCategory(File& file, const CategoryRecord& record);
+// Writes `record` over the record read last (after FindCategory). False,
+// nothing written, when no record has been read.
+bool RewriteCategory(RecordFile& file, const CategoryRecord& record);
 
 // Opens tcode.fil (OpenCategoryFile), clears `list` and appends the code of
-// every live record in file order, then closes the file. False after the
-// open-error screen.
+// every live record in file order, then closes the file. When the open
+// fails, shows ShowOpenError and returns false with `list` unchanged.
 bool LoadCategoryCodes(Norva& n, CategoryCodeList& list);
 
 // Reads `file` from its start for the first live record whose two code
-// bytes equal `code`. When found, copies it into `record`, leaves the
+// bytes equal `code`. When found, copies it into `record`, leaves the read
 // position just behind it (RewriteCategory then replaces it in place) and
 // returns true; false when the end of the file was reached.
-bool FindCategory(File& file, const char* code, CategoryRecord& record);
+bool FindCategory(RecordFile& file, const char* code, CategoryRecord& record);
 
 }  // namespace norva

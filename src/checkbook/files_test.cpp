@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "checkbook/testutil.h"
+#include "console/screen.h"
+#include "console/testutil.h"
 #include "host/fault_file_system.h"
-#include "host/script_host.h"
-#include "host/test_support.h"
 
 namespace norva {
 namespace {
@@ -18,64 +19,37 @@ using testing::FileExists;
 using testing::ReadFile;
 using testing::WriteFile;
 
-std::string Bytes(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
+using testing::Bytes;
+using testing::Category;
+using testing::Transaction;
 
-template <typename Record>
-std::string Bytes(const Record& r) {
-  return Bytes(&r, sizeof r);
-}
+using testing::SetField;
 
-void Set(char* field, size_t width, const std::string& text) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, text.data(), std::min(width, text.size()));
-}
-
-TransactionRecord Transaction(const std::string& date, const std::string& description, char type,
-                              char bank) {
-  TransactionRecord r = BlankTransaction();
-  std::memcpy(r.date, date.data(), 6);
-  Set(r.description, sizeof r.description, description);
-  r.type = type;
-  r.bankNumber = bank;
-  return r;
-}
-
-CategoryRecord Category(const std::string& code, const std::string& description) {
-  CategoryRecord r;
-  std::memset(&r, '0', sizeof r);
-  Set(r.code, sizeof r.code, code);
-  Set(r.description, sizeof r.description, description);
-  return r;
-}
-
-class CheckbookFilesTest : public ::testing::Test {
+class CheckbookFilesTest : public testing::ScreenFixture {
  protected:
-  testing::ScopedTempDir dir;
-  ScriptHost host;
-  Norva n{host};
   FileSystem& fs() { return host.Files(); }
 };
 
 // --- trans.fil -------------------------------------------------------------
 
 TEST_F(CheckbookFilesTest, TransactionsAppendReadAndRewriteInPlace) {
-  std::unique_ptr<File> file;
-  ASSERT_TRUE(OpenTransactionFile(n, &file));
+  std::unique_ptr<RecordFile> file;
+  ASSERT_NE(OpenTransactionFile(fs(), &file), OpenResult::kFailed);
   ASSERT_TRUE(FileExists("trans.fil"));
-  EXPECT_EQ(file->Size(), 0);
+  EXPECT_EQ(file->Count(), 0);
 
   const TransactionRecord a = Transaction("010190", "Grocer", TransactionType::kCheck, '1');
   const TransactionRecord b = Transaction("010290", "Pay", TransactionType::kDeposit, '2');
   const TransactionRecord c = Transaction("010390", "Fee", TransactionType::kServiceCharge, '1');
   ASSERT_TRUE(AppendTransaction(*file, a));
   ASSERT_TRUE(AppendTransaction(*file, b));
-  file->Seek(0, SeekFrom::kStart);  // appending must not care where we are
+  file->SetCursor(0);  // appending must not care where we are
   ASSERT_TRUE(AppendTransaction(*file, c));
   file.reset();
   EXPECT_EQ(ReadFile("trans.fil"), Bytes(a) + Bytes(b) + Bytes(c));
 
   // Mark the second one cleared, the way balancing does.
-  ASSERT_TRUE(OpenTransactionFile(n, &file));
+  ASSERT_NE(OpenTransactionFile(fs(), &file), OpenResult::kFailed);
   TransactionRecord r;
   ASSERT_TRUE(ReadNextTransaction(*file, r));
   ASSERT_TRUE(ReadNextTransaction(*file, r));
@@ -94,8 +68,8 @@ TEST_F(CheckbookFilesTest, TransactionsAppendReadAndRewriteInPlace) {
 
 TEST_F(CheckbookFilesTest, RewriteBeforeAnyRecordWritesNothing) {
   WriteFile("trans.fil", Bytes(Transaction("010190", "X", 'C', '1')));
-  std::unique_ptr<File> file;
-  ASSERT_TRUE(OpenTransactionFile(n, &file));
+  std::unique_ptr<RecordFile> file;
+  ASSERT_NE(OpenTransactionFile(fs(), &file), OpenResult::kFailed);
   EXPECT_FALSE(RewriteTransaction(*file, Transaction("999999", "Y", 'C', '1')));
   file.reset();
   EXPECT_EQ(ReadFile("trans.fil"), Bytes(Transaction("010190", "X", 'C', '1')));
@@ -109,8 +83,8 @@ TEST_F(CheckbookFilesTest, FragmentAtEndIsNoRecordAndIsOverwrittenByAppend) {
   const TransactionRecord b = Transaction("020290", "Next", 'C', '1');
   WriteFile("trans.fil", Bytes(a) + std::string(20, 'x'));
 
-  std::unique_ptr<File> file;
-  ASSERT_TRUE(OpenTransactionFile(n, &file));
+  std::unique_ptr<RecordFile> file;
+  ASSERT_NE(OpenTransactionFile(fs(), &file), OpenResult::kFailed);
   TransactionRecord r = b;
   ASSERT_TRUE(ReadNextTransaction(*file, r));
   EXPECT_FALSE(ReadNextTransaction(*file, r));
@@ -123,8 +97,8 @@ TEST_F(CheckbookFilesTest, FragmentAtEndIsNoRecordAndIsOverwrittenByAppend) {
 TEST_F(CheckbookFilesTest, UpperCaseFilesFromDosAreUsed) {
   const TransactionRecord a = Transaction("123189", "Old entry", 'C', '1');
   WriteFile("TRANS.FIL", Bytes(a));
-  std::unique_ptr<File> file;
-  ASSERT_TRUE(OpenTransactionFile(n, &file));
+  std::unique_ptr<RecordFile> file;
+  ASSERT_NE(OpenTransactionFile(fs(), &file), OpenResult::kFailed);
   TransactionRecord r;
   ASSERT_TRUE(ReadNextTransaction(*file, r));
   EXPECT_EQ(Bytes(r), Bytes(a));
@@ -153,12 +127,20 @@ TEST_F(CheckbookFilesTest, UpperCaseFilesFromDosAreUsed) {
   EXPECT_EQ(Bytes(banks.ForBank('1').name, 10), "First Bank");
 }
 
-TEST_F(CheckbookFilesTest, OpenFailureShowsErrorAndWaitsForOneKey) {
+TEST_F(CheckbookFilesTest, OpenFailureIsReportedAndItsScreenWaitsForOneKey) {
   std::filesystem::create_directory("trans.fil");  // exists but cannot be opened as a file
+  std::filesystem::create_directory("tcode.fil");
   host.AddKeys("<F1>Z");
-  std::unique_ptr<File> file;
-  EXPECT_FALSE(OpenTransactionFile(n, &file));
+  PutText(n, "caller", 0, 0);
+  std::unique_ptr<RecordFile> file;
+  EXPECT_EQ(OpenTransactionFile(fs(), &file), OpenResult::kFailed);
   EXPECT_EQ(file, nullptr);
+  EXPECT_EQ(OpenCategoryFile(fs(), &file), OpenResult::kFailed);
+  EXPECT_EQ(file, nullptr);
+  // The file layer shows nothing and reads no key; the caller decides.
+  EXPECT_EQ(host.Text(0, 0, 6), "caller");
+  EXPECT_EQ(host.KeysLeft(), 3u);
+  ShowOpenError(n);
   EXPECT_EQ(host.Text(5, 10, 20), "Open Error TRANS.FIL");
   EXPECT_EQ(host.Row(0), std::string(80, ' '));
   EXPECT_EQ(host.KeysLeft(), 1u);  // the extended key was read whole, nothing more
@@ -288,7 +270,7 @@ TEST_F(CheckbookFilesTest, FailedBankSaveKeepsFileAndChangedFlag) {
   BankTable table;
   ASSERT_EQ(LoadBankTable(fs(), table), OpenResult::kOk);
   table.byteCount += 32;
-  Set(table.ForBank('2').name, 30, "Second");
+  SetField(table.ForBank('2').name, 30, "Second");
   table.changed = true;
 
   FaultFileSystem faults(NewPosixFileSystem());
@@ -347,7 +329,7 @@ TEST_F(CheckbookFilesTest, SecondBankGivesA62ByteFileAndTheOldOneAsBackup) {
 
   // What adding a bank does to the table.
   table.byteCount += 32;
-  Set(table.ForBank('2').name, 30, "Savings");
+  SetField(table.ForBank('2').name, 30, "Savings");
   table.changed = true;
   MarkPresentBanks(table);
   EXPECT_EQ(table.present[1], '2');
@@ -382,8 +364,8 @@ TEST_F(CheckbookFilesTest, FindCategorySkipsDeletedRecordsAndRewritesInPlace) {
   const CategoryRecord other = Category("A", "Other");
   WriteFile("tcode.fil", Bytes(deleted) + Bytes(halfMarked) + Bytes(other) + Bytes(live));
 
-  std::unique_ptr<File> file;
-  ASSERT_TRUE(OpenCategoryFile(n, &file));
+  std::unique_ptr<RecordFile> file;
+  ASSERT_NE(OpenCategoryFile(fs(), &file), OpenResult::kFailed);
   CategoryRecord found;
   EXPECT_FALSE(FindCategory(*file, deleted.code, found));
   EXPECT_FALSE(FindCategory(*file, halfMarked.code, found));
@@ -392,9 +374,9 @@ TEST_F(CheckbookFilesTest, FindCategorySkipsDeletedRecordsAndRewritesInPlace) {
   EXPECT_EQ(Bytes(found), Bytes(other));
   ASSERT_TRUE(FindCategory(*file, "AB", found));
   EXPECT_EQ(Bytes(found), Bytes(live));
-  EXPECT_EQ(file->Seek(0, SeekFrom::kCurrent), 4 * 140);
+  EXPECT_EQ(file->Cursor(), 4);
 
-  Set(found.description, 30, "Groceries");
+  SetField(found.description, 30, "Groceries");
   ASSERT_TRUE(RewriteCategory(*file, found));
   file.reset();
   EXPECT_EQ(ReadFile("tcode.fil"),

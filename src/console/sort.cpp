@@ -78,17 +78,10 @@ class KeyOrder {
   Span second_;
 };
 
-// Positions past 2 GB are reached in steps, since a seek moves by 32 bits.
 bool SeekTo(File& file, uint64_t offset) {
-  constexpr uint64_t kStep = std::numeric_limits<int32_t>::max();
-  const uint64_t first = std::min(offset, kStep);
-  if (file.Seek(static_cast<int32_t>(first), SeekFrom::kStart) < 0) return false;
-  for (uint64_t at = first; at < offset;) {
-    const uint64_t step = std::min(offset - at, kStep);
-    if (file.Seek(static_cast<int32_t>(step), SeekFrom::kCurrent) < 0) return false;
-    at += step;
-  }
-  return true;
+  if (offset > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return false;
+  const int64_t at = static_cast<int64_t>(offset);
+  return file.Seek(at, SeekFrom::kStart) == at;
 }
 
 // Reads exactly n bytes unless the file ends first; returns the count read

@@ -158,7 +158,7 @@ class WatchedFiles : public FileSystem {
     explicit ReadFailingFile(std::unique_ptr<File> base) : base_(std::move(base)) {}
     int32_t Read(void*, uint32_t) override { return -1; }
     int32_t Write(const void* b, uint32_t n) override { return base_->Write(b, n); }
-    int64_t Seek(int32_t o, SeekFrom f) override { return base_->Seek(o, f); }
+    int64_t Seek(int64_t o, SeekFrom f) override { return base_->Seek(o, f); }
     bool Sync() override { return base_->Sync(); }
     int64_t Size() override { return base_->Size(); }
 

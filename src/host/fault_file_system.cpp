@@ -28,7 +28,7 @@ class FaultFile : public File {
     return base_->Write(buffer, n / 2);
   }
 
-  int64_t Seek(int32_t offset, SeekFrom from) override { return base_->Seek(offset, from); }
+  int64_t Seek(int64_t offset, SeekFrom from) override { return base_->Seek(offset, from); }
 
   bool Sync() override {
     if (owner_->ShouldFail(FaultFileSystem::kSync, name_)) return false;

@@ -14,8 +14,8 @@ namespace norva {
 enum class OpenResult { kOk, kNotFound, kFailed };
 enum class SeekFrom { kStart, kCurrent, kEnd };
 
-// An open file, read and write, with one position. Offsets are 32-bit as on
-// the original machine.
+// An open file, read and write, with one position. Positions and offsets are
+// 64-bit byte counts; a single Read or Write moves at most 2 GB - 1 bytes.
 class File {
  public:
   virtual ~File() = default;
@@ -26,7 +26,7 @@ class File {
   virtual int32_t Write(const void* buffer, uint32_t n) = 0;
   // Moves the position; returns the new position from the start, or -1 when
   // the move failed (for example before the start of the file).
-  virtual int64_t Seek(int32_t offset, SeekFrom from) = 0;
+  virtual int64_t Seek(int64_t offset, SeekFrom from) = 0;
   // Forces written bytes to the disk; false on failure.
   virtual bool Sync() = 0;
   // The file's current length in bytes, or -1.

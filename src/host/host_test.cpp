@@ -141,6 +141,30 @@ TEST_F(PosixFileSystemTest, FolderLockIsHeldUntilTheHolderEnds) {
   EXPECT_TRUE(second->SyncFolder());
 }
 
+TEST_F(PosixFileSystemTest, SeeksPast4GbInEveryDirection) {
+  // A sparse file: the bytes below the one written take no room.
+  constexpr int64_t kFar = (int64_t{5} << 30) + 7;
+  for (bool faulty : {false, true}) {
+    SCOPED_TRACE(faulty ? "through the fault wrapper" : "posix");
+    FaultFileSystem faults(NewPosixFileSystem());
+    FileSystem& fs = faulty ? static_cast<FileSystem&>(faults) : *files_;
+    std::unique_ptr<File> file;
+    ASSERT_EQ(fs.Create("big.fil", &file), OpenResult::kOk);
+    ASSERT_EQ(file->Seek(kFar, SeekFrom::kStart), kFar);
+    ASSERT_EQ(file->Write("x", 1), 1);
+    EXPECT_EQ(file->Size(), kFar + 1);
+    EXPECT_EQ(file->Seek(0, SeekFrom::kEnd), kFar + 1);
+    EXPECT_EQ(file->Seek(-kFar, SeekFrom::kCurrent), 1);
+    EXPECT_EQ(file->Seek(kFar - 1, SeekFrom::kCurrent), kFar);
+    char got = 0;
+    EXPECT_EQ(file->Read(&got, 1), 1);
+    EXPECT_EQ(got, 'x');
+    EXPECT_EQ(file->Seek(-1, SeekFrom::kStart), -1);
+    file.reset();
+    EXPECT_TRUE(fs.Delete("big.fil"));
+  }
+}
+
 class SpoolPrinterTest : public ::testing::Test {
  protected:
   ScopedTempDir dir_;

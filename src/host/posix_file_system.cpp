@@ -67,11 +67,12 @@ class PosixFile : public File {
     return static_cast<int32_t>(done);
   }
 
-  int64_t Seek(int32_t offset, SeekFrom from) override {
+  int64_t Seek(int64_t offset, SeekFrom from) override {
+    static_assert(sizeof(off_t) >= sizeof(int64_t), "file offsets must be 64-bit");
     int whence = from == SeekFrom::kStart     ? SEEK_SET
                  : from == SeekFrom::kCurrent ? SEEK_CUR
                                               : SEEK_END;
-    off_t pos = ::lseek(fd_, offset, whence);
+    off_t pos = ::lseek(fd_, static_cast<off_t>(offset), whence);
     return pos < 0 ? -1 : static_cast<int64_t>(pos);
   }
 

@@ -4,6 +4,7 @@
 // write them and never create them: a missing file reads as no records.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -11,12 +12,13 @@
 #include "console/keyboard.h"
 #include "console/norva.h"
 #include "host/file_system.h"
+#include "ui/record_file.h"
 
 namespace norva {
 
 // One file read record by record from its first record. The file is held
 // open from Open until Close, a second Open or destruction, and closed once.
-template <class Record, bool (*ReadNext)(File&, Record&)>
+template <class Record, bool (*ReadNext)(RecordFile&, Record&)>
 class RecordSource {
  public:
   // Opens `name` for reading and writing at its first record. kNotFound:
@@ -24,8 +26,11 @@ class RecordSource {
   // created). kFailed: the same, and the caller tells the user.
   OpenResult Open(FileSystem& fs, const char* name) {
     file_.reset();
-    OpenResult result = fs.Open(name, &file_);
-    if (result != OpenResult::kOk) file_.reset();
+    std::unique_ptr<File> file;
+    OpenResult result = fs.Open(name, &file);
+    if (result == OpenResult::kOk) {
+      file_ = std::make_unique<RecordFile>(std::move(file), static_cast<uint32_t>(sizeof(Record)));
+    }
     return result;
   }
   // The next whole record into `record`; false at the end of the file (a
@@ -36,7 +41,7 @@ class RecordSource {
   bool IsOpen() const { return file_ != nullptr; }
 
  private:
-  std::unique_ptr<File> file_;
+  std::unique_ptr<RecordFile> file_;
 };
 
 using TransactionSource = RecordSource<TransactionRecord, ReadNextTransaction>;

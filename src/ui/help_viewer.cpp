@@ -122,8 +122,9 @@ void ShowPage(Norva& n, HelpState& s, uint16_t topic) {
     PutText(n, kNotFound, 11, 5, 22);
     return;
   }
-  // Offsets from 2 GB up cannot be reached through the 32-bit signed seek.
-  if (offset > 0x7FFFFFFFu || s.text->Seek(static_cast<int32_t>(offset), SeekFrom::kStart) < 0) {
+  // The index's offsets are signed 32-bit positions: from 2 GB up they name
+  // no page, and the seek is refused as it always was.
+  if (offset > 0x7FFFFFFFu || s.text->Seek(offset, SeekFrom::kStart) < 0) {
     char code[4];
     FormatHex4(kSeekErrorCode, code);
     PutText(n, code, 10, 5, 4);

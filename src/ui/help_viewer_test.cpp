@@ -9,6 +9,7 @@
 
 #include "console/data_files.h"
 #include "console/screen.h"
+#include "console/testutil.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 
@@ -72,8 +73,10 @@ void WriteHelp(const std::vector<std::pair<std::string, std::string>>& pages) {
   WriteFile("help.idx", idx);
 }
 
-class HelpViewerTest : public ::testing::Test {
+class HelpViewerTest : public testing::ScreenFixture {
  protected:
+  HelpViewerTest() : ScreenFixture(std::make_unique<HereOnlyFileSystem>()) {}
+
   // Runs the viewer with `keys`; the run stops where the keys run out.
   // Returns true when ShowHelp returned by itself.
   bool Run(uint16_t topic, std::string_view keys) {
@@ -85,10 +88,6 @@ class HelpViewerTest : public ::testing::Test {
   bool OffersNext() { return host.Text(24, 26, 22) == "Press N for next page."; }
   bool OffersPrev() { return host.Text(24, 51, 22) == "Press P for prev page."; }
   std::string TopicShown() { return host.Text(1, 75, 3); }
-
-  testing::ScopedTempDir dir;
-  ScriptHost host{"", std::make_unique<HereOnlyFileSystem>()};
-  Norva n{host};
 };
 
 TEST_F(HelpViewerTest, ShowsPageWithTitleRuleLinesAndPrompt) {
@@ -285,6 +284,29 @@ TEST_F(HelpViewerTest, CallersScreenIsRestoredExactly) {
   EXPECT_EQ(host.KeysLeft(), 0u);
   EXPECT_TRUE(cells == before);
   EXPECT_EQ(n.saveLevel, 1);
+}
+
+TEST_F(HelpViewerTest, LeavingByAnExtendedKeyRestoresTheScreenAndTheSaveLevel) {
+  WriteHelp({{"002", Page(" +", {"main"})}, {"003", Page("- ", {"more"})}});
+  auto& cells = host.Video().cells;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    cells[i] = Cell{static_cast<uint8_t>(i * 5 + 1), static_cast<uint8_t>(i * 11 + 2)};
+  }
+  const auto before = cells;
+  for (int level : {0, 1}) {
+    for (const char* keys : {"<F1>", "<Up>", "<Down>", "N<Left>", "N<Right>"}) {
+      SCOPED_TRACE(std::string(keys) + " at save level " + std::to_string(level));
+      n.saveLevel = level;
+      ASSERT_TRUE(Run(2, keys));
+      EXPECT_EQ(host.KeysLeft(), 0u);
+      EXPECT_TRUE(cells == before);
+      EXPECT_EQ(n.saveLevel, level);
+      // The cursor stays where the viewer asked for the key: the scan code
+      // is not echoed.
+      EXPECT_EQ(host.Video().cursorRow, 24);
+      EXPECT_EQ(host.Video().cursorCol, 69);
+    }
+  }
 }
 
 TEST_F(HelpViewerTest, ExtendedKeyLeavesAndTakesItsScanCode) {
