@@ -11,7 +11,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build-fuzz}
+build=$(realpath -m "${1:-$root/build-fuzz}")
 jobs=${JOBS:-4}
 
 # Inputs per fuzzer, beyond its seeds. The file-reading ones are slower per

@@ -3,6 +3,9 @@
 // folder and read back by every reader. Whatever the bytes, the readers
 // return whole records only (a trailing piece is nobody's record), stop at
 // the end, and an append lands behind the last whole record.
+//
+// The files are written in a temporary folder the fuzzer moves into for
+// its whole run: give corpus and artifact paths as absolute paths.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +16,7 @@
 
 #include "checkbook/files.h"
 #include "console/norva.h"
+#include "host/fuzz_check.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 
@@ -36,13 +40,9 @@ OpenResult CheckNumbers(FileSystem& fs, CheckNumberTable& t) { return LoadCheckN
 OpenResult Banks(FileSystem& fs, BankTable& t) { return LoadBankTable(fs, t); }
 }  // namespace under_test
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 std::unique_ptr<File> OpenOrDie(FileSystem& fs, const char* name) {
   std::unique_ptr<File> file;
-  Check(fs.Open(name, &file) == OpenResult::kOk);
+  FUZZ_CHECK(fs.Open(name, &file) == OpenResult::kOk);
   return file;
 }
 
@@ -50,12 +50,12 @@ void Transactions(FileSystem& fs, size_t size) {
   std::unique_ptr<File> file = OpenOrDie(fs, kTransactionFileName);
   TransactionRecord r;
   size_t count = 0;
-  while (under_test::NextTransaction(*file, r)) Check(++count <= size / sizeof r);
-  Check(count == size / sizeof r);
-  Check(!under_test::NextTransaction(*file, r));
+  while (under_test::NextTransaction(*file, r)) FUZZ_CHECK(++count <= size / sizeof r);
+  FUZZ_CHECK(count == size / sizeof r);
+  FUZZ_CHECK(!under_test::NextTransaction(*file, r));
 
-  Check(under_test::AppendTransactionRecord(*file, BlankTransaction()));
-  Check(file->Size() == static_cast<int64_t>((count + 1) * sizeof r));
+  FUZZ_CHECK(under_test::AppendTransactionRecord(*file, BlankTransaction()));
+  FUZZ_CHECK(file->Size() == static_cast<int64_t>((count + 1) * sizeof r));
 }
 
 void Categories(FileSystem& fs, size_t size, const uint8_t* data) {
@@ -64,41 +64,41 @@ void Categories(FileSystem& fs, size_t size, const uint8_t* data) {
   size_t count = 0;
   size_t live = 0;
   while (under_test::NextCategory(*file, r)) {
-    Check(++count <= size / sizeof r);
+    FUZZ_CHECK(++count <= size / sizeof r);
     if (!IsDeleted(r)) ++live;
   }
-  Check(count == size / sizeof r);
+  FUZZ_CHECK(count == size / sizeof r);
 
   const char code[2] = {static_cast<char>(size > 0 ? data[0] : 'F'),
                         static_cast<char>(size > 1 ? data[1] : 'D')};
   if (under_test::FindCategoryRecord(*file, code, r)) {
-    Check(std::memcmp(r.code, code, 2) == 0 && !IsDeleted(r));
-    Check(file->Seek(0, SeekFrom::kCurrent) % static_cast<int64_t>(sizeof r) == 0);
+    FUZZ_CHECK(std::memcmp(r.code, code, 2) == 0 && !IsDeleted(r));
+    FUZZ_CHECK(file->Seek(0, SeekFrom::kCurrent) % static_cast<int64_t>(sizeof r) == 0);
   }
 
   ScriptHost host;
   Norva n(host);
   CategoryCodeList list;
-  Check(under_test::CategoryCodes(n, list));
-  Check(list.Size() == live);
+  FUZZ_CHECK(under_test::CategoryCodes(n, list));
+  FUZZ_CHECK(list.Size() == live);
 }
 
 void CheckNumbers(FileSystem& fs, const uint8_t* data, size_t size) {
   CheckNumberTable table;
-  Check(under_test::CheckNumbers(fs, table) == OpenResult::kOk);
+  FUZZ_CHECK(under_test::CheckNumbers(fs, table) == OpenResult::kOk);
   const size_t kept = std::min(size, sizeof table);
   const char* bytes = reinterpret_cast<const char*>(&table);
-  Check(std::memcmp(bytes, data, kept) == 0);
-  for (size_t i = kept; i < sizeof table; ++i) Check(bytes[i] == '0');
+  FUZZ_CHECK(std::memcmp(bytes, data, kept) == 0);
+  for (size_t i = kept; i < sizeof table; ++i) FUZZ_CHECK(bytes[i] == '0');
 }
 
 void Banks(FileSystem& fs, const uint8_t* data, size_t size) {
   BankTable table;
-  Check(under_test::Banks(fs, table) == OpenResult::kOk);
+  FUZZ_CHECK(under_test::Banks(fs, table) == OpenResult::kOk);
   const size_t kept = std::min(size, sizeof table.slots);
-  Check(table.byteCount == static_cast<int>(kept));
-  Check(std::memcmp(table.slots, data, kept) == 0);
-  Check(table.present[0] == '1');
+  FUZZ_CHECK(table.byteCount == static_cast<int>(kept));
+  FUZZ_CHECK(std::memcmp(table.slots, data, kept) == 0);
+  FUZZ_CHECK(table.present[0] == '1');
 }
 
 }  // namespace

@@ -11,12 +11,9 @@
 #include <memory>
 
 #include "console/digits.h"
+#include "host/fuzz_check.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool AllDigits(const char* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -34,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(text.get(), data + 1, size - 1);
 
   const norva::ParseField parsed = norva::ParseAmount(text.get(), len);
-  Check(AllDigits(parsed.data(), parsed.size()));
+  FUZZ_CHECK(AllDigits(parsed.data(), parsed.size()));
 
   // Any n and d, in range or not; out of range writes nothing.
   const int n = 1 + (places & 0x0F);   // 1..16
@@ -43,25 +40,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memset(cut.get(), 'x', static_cast<size_t>(n));
   norva::ParsedToDigits(parsed, n, d, cut.get());
   if (d <= 9 && n - d <= 9 && n - d >= 0) {
-    Check(AllDigits(cut.get(), static_cast<size_t>(n)));
+    FUZZ_CHECK(AllDigits(cut.get(), static_cast<size_t>(n)));
   }
 
   const norva::AmountField amount = norva::NormalizeAmountInput(text.get(), len);
-  Check(AllDigits(amount.data(), amount.size()));
+  FUZZ_CHECK(AllDigits(amount.data(), amount.size()));
 
   const int intPlaces = 1 + (places & 0x07);
   const int decPlaces = (places >> 3) & 0x03;
   const bool allowMinus = (places & 0x80) != 0;
   const norva::AmountTextProblem problem =
       norva::CheckAmountText(text.get(), len, intPlaces, decPlaces, allowMinus);
-  Check(norva::AmountTextMessage(problem, decPlaces).size() <= 30);
+  FUZZ_CHECK(norva::AmountTextMessage(problem, decPlaces).size() <= 30);
 
   // What the amount fields store: accepted 7/2 text without a sign reads
   // the same whichever way it is parsed.
   if (norva::CheckAmountText(text.get(), len) == norva::AmountTextProblem::kOk) {
     char viaParse[9];
     norva::ParsedToDigits(parsed, 9, 2, viaParse);
-    Check(std::memcmp(viaParse, amount.data(), 9) == 0);
+    FUZZ_CHECK(std::memcmp(viaParse, amount.data(), 9) == 0);
   }
   return 0;
 }

@@ -11,13 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host/fuzz_check.h"
 #include "host/script_host.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Script text for parsed key bytes. Line ends never come out of a parse
 // except 0Dh, from <Enter>; '<' needs <lt>; every other byte stands for
@@ -30,7 +27,7 @@ std::string AsScript(const std::vector<uint8_t>& keys) {
     } else if (k == '\r') {
       script += "<Enter>";
     } else {
-      Check(k != '\n');
+      FUZZ_CHECK(k != '\n');
       script.push_back(static_cast<char>(k));
     }
   }
@@ -47,15 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const std::invalid_argument&) {
     return 0;
   }
-  Check(keys.size() <= size);
-  Check(norva::ParseKeyScript(AsScript(keys)) == keys);
+  FUZZ_CHECK(keys.size() <= size);
+  FUZZ_CHECK(norva::ParseKeyScript(AsScript(keys)) == keys);
 
   norva::ScriptHost host(AsScript(keys));
-  Check(host.KeysLeft() == keys.size());
-  for (uint8_t k : keys) Check(host.ReadKey() == k);
+  FUZZ_CHECK(host.KeysLeft() == keys.size());
+  for (uint8_t k : keys) FUZZ_CHECK(host.ReadKey() == k);
   try {
     host.ReadKey();
-    Check(false);
+    FUZZ_CHECK(false);
   } catch (const norva::ScriptEnded&) {
   }
   return 0;

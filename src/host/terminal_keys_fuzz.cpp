@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "host/fuzz_check.h"
 #include "host/terminal_keys.h"
 
 namespace {
@@ -17,10 +18,6 @@ using norva::terminal::KeyBytes;
 // Longer than any sequence a terminal sends; the tail must have ended or
 // broken off by then.
 constexpr int kLongestTail = 64;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 }  // namespace
 
@@ -36,17 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const KeyBytes k = norva::terminal::TranslateKey(flags & 1, code);
     if (k.kind == KeyBytes::Kind::kKey) {
       // One ordinary byte, or an extended key: 0 and a scan code.
-      Check(k.count == 1 || k.count == 2);
-      Check((k.count == 2) == (k.bytes[0] == 0));
-      if (k.count == 2) Check(k.bytes[1] != 0);
+      FUZZ_CHECK(k.count == 1 || k.count == 2);
+      FUZZ_CHECK((k.count == 2) == (k.bytes[0] == 0));
+      if (k.count == 2) FUZZ_CHECK(k.bytes[1] != 0);
     } else {
-      Check(k.count == 0);
+      FUZZ_CHECK(k.count == 0);
     }
 
     if (flags & 2) {
       const EscapeSequenceTail::Step step = tail.Feed(code);
       if (step == EscapeSequenceTail::Step::kMore) {
-        Check(++tailLength <= kLongestTail);
+        FUZZ_CHECK(++tailLength <= kLongestTail);
       } else {
         tail = EscapeSequenceTail();
         tailLength = 0;

@@ -6,12 +6,16 @@
 // rest, help.txt. The viewer must come back (or wait for a key) without
 // reading outside its buffers, without stalling, and with the screen as it
 // was.
+//
+// The files are written in a temporary folder the fuzzer moves into for
+// its whole run: give corpus and artifact paths as absolute paths.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "console/norva.h"
+#include "host/fuzz_check.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 #include "ui/help_viewer.h"
@@ -19,10 +23,6 @@
 namespace {
 
 constexpr const char* kKeys[] = {"N", "P", "n", "p", "x", "<Esc>", "<F1>", "<PgDn>"};
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 }  // namespace
 
@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const norva::ScriptEnded&) {
     returned = false;
   } catch (const norva::ScriptStalled&) {
-    Check(false);
+    FUZZ_CHECK(false);
   }
-  if (returned) Check(host.Video().cells == before.cells);
+  if (returned) FUZZ_CHECK(host.Video().cells == before.cells);
   n.tables.Clear();
   return 0;
 }
