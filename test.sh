@@ -26,3 +26,5 @@ echo "== build and test with AddressSanitizer and UndefinedBehaviorSanitizer"
 run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DNORVA_SANITIZE=ON -DNORVA_BENCHMARKS=OFF
 
 # Fuzzers: each target for a fixed number of inputs.
+echo "== fuzzers"
+JOBS="$jobs" tools/run_fuzzers.sh build-fuzz

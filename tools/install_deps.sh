@@ -10,7 +10,7 @@ set -euo pipefail
 
 build_packages=(cmake g++ make libncurses-dev)
 test_packages=("${build_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
-  tmux clang clang-format dpkg-dev fakeroot)
+  tmux clang libclang-rt-dev clang-format dpkg-dev fakeroot)
 
 case ${1:-} in
   build) packages=("${build_packages[@]}") ;;

@@ -15,15 +15,119 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"enter", false, key::kEnter}, {"esc", false, key::kEscape}, {"bs", false, key::kBackspace},
-    {"tab", false, key::kTab},     {"lt", false, '<'},           {"f1", true, 0x3B},
-    {"f2", true, 0x3C},            {"f3", true, 0x3D},           {"f4", true, 0x3E},
-    {"f5", true, 0x3F},            {"f6", true, 0x40},           {"f7", true, 0x41},
-    {"f8", true, 0x42},            {"f9", true, 0x43},           {"f10", true, 0x44},
-    {"up", true, key::kUp},        {"down", true, key::kDown},   {"left", true, key::kLeft},
-    {"right", true, key::kRight},  {"pgup", true, key::kPgUp},   {"pgdn", true, key::kPgDn},
-    {"home", true, key::kHome},    {"end", true, key::kEnd},     {"ins", true, key::kIns},
+    {"enter", false, key::kEnter},
+    {"esc", false, key::kEscape},
+    {"bs", false, key::kBackspace},
+    {"tab", false, key::kTab},
+    {"lt", false, '<'},
+    {"f1", true, 0x3B},
+    {"f2", true, 0x3C},
+    {"f3", true, 0x3D},
+    {"f4", true, 0x3E},
+    {"f5", true, 0x3F},
+    {"f6", true, 0x40},
+    {"f7", true, 0x41},
+    {"f8", true, 0x42},
+    {"f9", true, 0x43},
+    {"f10", true, 0x44},
+    {"up", true, key::kUp},
+    {"down", true, key::kDown},
+    {"left", true, key::kLeft},
+    {"right", true, key::kRight},
+    {"pgup", true, key::kPgUp},
+    {"pgdn", true, key::kPgDn},
+    {"home", true, key::kHome},
+    {"end", true, key::kEnd},
+    {"ins", true, key::kIns},
     {"del", true, key::kDel},
+};
+
+// The file system as ScriptHost hands it out under a stall limit: every call
+// on it and on the files it opens is counted by `count` and then passed on.
+class CountingFile : public File {
+ public:
+  CountingFile(std::unique_ptr<File> file, std::function<void()> count)
+      : file_(std::move(file)), count_(std::move(count)) {}
+  int32_t Read(void* buffer, uint32_t n) override {
+    count_();
+    return file_->Read(buffer, n);
+  }
+  int32_t Write(const void* buffer, uint32_t n) override {
+    count_();
+    return file_->Write(buffer, n);
+  }
+  int64_t Seek(int64_t offset, SeekFrom from) override {
+    count_();
+    return file_->Seek(offset, from);
+  }
+  bool Sync() override {
+    count_();
+    return file_->Sync();
+  }
+  int64_t Size() override {
+    count_();
+    return file_->Size();
+  }
+
+ private:
+  std::unique_ptr<File> file_;
+  std::function<void()> count_;
+};
+
+class CountingFileSystem : public FileSystem {
+ public:
+  CountingFileSystem(std::unique_ptr<FileSystem> files, std::function<void()> count)
+      : files_(std::move(files)), count_(std::move(count)) {}
+  OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
+    count_();
+    return Wrap(files_->Open(name, file), file);
+  }
+  OpenResult OpenForReading(const std::string& name, std::unique_ptr<File>* file) override {
+    count_();
+    return Wrap(files_->OpenForReading(name, file), file);
+  }
+  OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override {
+    count_();
+    return Wrap(files_->Create(name, file), file);
+  }
+  bool Delete(const std::string& name) override {
+    count_();
+    return files_->Delete(name);
+  }
+  bool Rename(const std::string& from, const std::string& to) override {
+    count_();
+    return files_->Rename(from, to);
+  }
+  bool Link(const std::string& from, const std::string& to) override {
+    count_();
+    return files_->Link(from, to);
+  }
+  bool RenameOver(const std::string& from, const std::string& to) override {
+    count_();
+    return files_->RenameOver(from, to);
+  }
+  bool Exists(const std::string& name) override {
+    count_();
+    return files_->Exists(name);
+  }
+  int LastError() const override { return files_->LastError(); }
+  bool SyncFolder() override {
+    count_();
+    return files_->SyncFolder();
+  }
+  LockResult LockFolder() override {
+    count_();
+    return files_->LockFolder();
+  }
+
+ private:
+  OpenResult Wrap(OpenResult result, std::unique_ptr<File>* file) {
+    if (*file) *file = std::make_unique<CountingFile>(std::move(*file), count_);
+    return result;
+  }
+
+  std::unique_ptr<FileSystem> files_;
+  std::function<void()> count_;
 };
 
 }  // namespace
@@ -64,23 +168,39 @@ void ScriptHost::AddKeys(std::string_view script) {
   keys_.insert(keys_.end(), more.begin(), more.end());
 }
 
+void ScriptHost::SetStallLimit(uint64_t calls) {
+  if (stallLimit_ == 0 && calls != 0) {
+    files_ = std::make_unique<CountingFileSystem>(std::move(files_), [this] { CountCall(); });
+  }
+  stallLimit_ = calls;
+  callsSinceKey_ = 0;
+}
+
+void ScriptHost::CountCall() {
+  if (stallLimit_ != 0 && ++callsSinceKey_ > stallLimit_) throw ScriptStalled(stallLimit_);
+}
+
 uint8_t ScriptHost::ReadKey() {
+  callsSinceKey_ = 0;
   if (next_ >= keys_.size()) throw ScriptEnded();
   return keys_[next_++];
 }
 
 bool ScriptHost::PrintByte(uint8_t byte) {
+  CountCall();
   if (printerFails_) return false;
   printed_.push_back(byte);
   return printer_ ? printer_->PrintByte(byte) : true;
 }
 
 bool ScriptHost::FlushPrinter() {
+  CountCall();
   if (printerFails_) return false;
   return printer_ ? printer_->Flush() : true;
 }
 
 std::unique_ptr<uint8_t[]> ScriptHost::AllocateBlock(size_t bytes) {
+  CountCall();
   if (allocationFails_ && allocationFails_(bytes)) return nullptr;
   return std::make_unique<uint8_t[]>(bytes);
 }
@@ -95,12 +215,15 @@ std::string ScriptHost::Text(int row, int col, int len) const {
   return text;
 }
 
-uint8_t ScriptHost::Attr(int row, int col) const { return Video().cells[row * kScreenCols + col].attr; }
+uint8_t ScriptHost::Attr(int row, int col) const {
+  return Video().cells[row * kScreenCols + col].attr;
+}
 
 std::string ScriptHost::ScreenAsUtf8() const {
   std::string out;
   for (int r = 0; r < kScreenRows; ++r) {
-    for (int c = 0; c < kScreenCols; ++c) AppendUtf8(&out, Cp437ToUnicode(Video().cells[r * kScreenCols + c].ch));
+    for (int c = 0; c < kScreenCols; ++c)
+      AppendUtf8(&out, Cp437ToUnicode(Video().cells[r * kScreenCols + c].ch));
     out.push_back('\n');
   }
   return out;

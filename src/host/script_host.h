@@ -23,6 +23,16 @@ class ScriptEnded : public std::runtime_error {
   ScriptEnded() : std::runtime_error("key script ended") {}
 };
 
+// Thrown by ScriptHost when the program has made more host calls since it
+// last read a key than the limit set by SetStallLimit: a run that stops
+// taking keys (a loop that never waits for one) ends here instead of
+// hanging the test.
+class ScriptStalled : public std::runtime_error {
+ public:
+  explicit ScriptStalled(uint64_t calls)
+      : std::runtime_error("no key read in " + std::to_string(calls) + " host calls") {}
+};
+
 // Turns script notation into key bytes. Every character stands for itself,
 // except that '<' starts a key name closed by '>': <Enter> <Esc> <BS> <Tab>
 // <F1>..<F10> <Up> <Down> <Left> <Right> <PgUp> <PgDn> <Home> <End> <Ins>
@@ -41,13 +51,22 @@ class ScriptHost : public Host {
   size_t KeysLeft() const { return keys_.size() - next_; }
 
   uint8_t ReadKey() override;
-  void FlushKeys() override {}  // typed-ahead keys are the script itself
-  void Beep() override { ++beeps_; }
+  void FlushKeys() override { CountCall(); }  // typed-ahead keys are the script itself
+  void Beep() override {
+    CountCall();
+    ++beeps_;
+  }
   bool PrintByte(uint8_t byte) override;
   bool FlushPrinter() override;
-  HostDate Today() override { return date_; }
+  HostDate Today() override {
+    CountCall();
+    return date_;
+  }
   std::unique_ptr<uint8_t[]> AllocateBlock(size_t bytes) override;
-  FileSystem& Files() override { return *files_; }
+  FileSystem& Files() override {
+    CountCall();
+    return *files_;
+  }
 
   // Test controls.
   void SetDate(HostDate date) { date_ = date; }
@@ -56,7 +75,17 @@ class ScriptHost : public Host {
   // none), which then decides PrintByte's and FlushPrinter's results.
   void SetPrinter(SpoolPrinter* printer) { printer_ = printer; }
   // Allocations for which the predicate answers true fail.
-  void SetAllocationFails(std::function<bool(size_t)> fails) { allocationFails_ = std::move(fails); }
+  void SetAllocationFails(std::function<bool(size_t)> fails) {
+    allocationFails_ = std::move(fails);
+  }
+  // Hang detection, off until set: every host call other than ReadKey
+  // (beep, printer, date, memory, Files() and every call on the file system
+  // and on the files opened through it from now on) counts, ReadKey sets
+  // the count back to 0, and the call that makes it pass `calls` throws
+  // ScriptStalled. Choose a bound far above what one key can cost (a sort
+  // of the largest file the test writes). The file system is wrapped to
+  // count; a new virtual of FileSystem or File must be forwarded there too.
+  void SetStallLimit(uint64_t calls);
 
   // What happened.
   int Beeps() const { return beeps_; }
@@ -83,6 +112,11 @@ class ScriptHost : public Host {
   SpoolPrinter* printer_ = nullptr;
   HostDate date_{1990, 1, 25};
   std::function<bool(size_t)> allocationFails_;
+  uint64_t stallLimit_ = 0;  // 0: no limit
+  uint64_t callsSinceKey_ = 0;
+
+  // Counts one host call; throws ScriptStalled past the limit.
+  void CountCall();
 };
 
 }  // namespace norva

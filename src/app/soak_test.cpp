@@ -1,0 +1,350 @@
+// Random keys over the whole program: each run starts NORVA in a fresh
+// folder, types a start prefix that takes it to one screen, then a fixed
+// number of keys drawn from a seeded generator. A run fails when the
+// program crashes, throws, stops taking keys (ScriptHost's stall limit) or
+// leaves a household file that no longer reads back whole. Seeds, runs and
+// keys are fixed, so every machine runs exactly the same keys.
+//
+// A new screen joins by a row in kStarts (the keys that reach it from the
+// banner); a new household file by a row in kFileRules.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <random>
+#include <string>
+
+#include "app/app.h"
+#include "checkbook/files.h"
+#include "host/script_host.h"
+#include "host/test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#include <sanitizer/common_interface_defs.h>
+#define NORVA_SOAK_SANITIZED 1
+#endif
+
+namespace norva {
+namespace {
+
+using testing::ReadFile;
+using testing::WriteFile;
+
+// Where runs start: the keys that bring the program from its banner to the
+// screen, and how many runs start there. The first key leaves the banner.
+struct SoakStart {
+  const char* screen;
+  const char* prefix;
+  int runs;
+};
+
+constexpr SoakStart kStarts[] = {
+    {"main menu", " ", 48},
+    {"checkbook menu", " C", 32},
+    {"check entry", " CC", 32},
+    {"deposit entry", " CD", 16},
+    {"interest entry", " CI", 12},
+    {"service charge entry", " CS", 12},
+    {"balance checkbook", " CB", 32},
+    {"change entries", " CG", 32},
+    {"sort by date", " CT", 12},
+    {"checkbook help", " CH", 12},
+    {"bank accounts", " B", 32},
+    {"category codes", " T", 32},
+    {"reports menu", " P", 24},
+    {"print register", " PR", 24},
+    {"display register", " PD", 24},
+    {"category summaries", " PS", 12},
+    {"bank balances", " PB", 8},
+    {"budget menu", " U", 24},
+    {"budget comparison", " UX", 16},
+    {"help", " H", 16},
+    {"backup", " S", 12},
+    {"colour option", " L", 12},
+};
+
+constexpr int kKeysPerRun = 1000;
+// No single key costs anywhere near this many host calls (the largest is a
+// sort of the few dozen records a run can write).
+constexpr uint64_t kStallLimit = 1'000'000;
+
+// The keys a user can press, weighted so that runs get somewhere: digits and
+// Enter fill fields, letters choose items and type names, Escape (which
+// leaves every screen and, on the main menu, the program) is rare.
+struct KeyGroup {
+  int weight;
+  const char* keys[26];
+};
+
+constexpr KeyGroup kKeyGroups[] = {
+    {30, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+    {22, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+          "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"}},
+    {4, {"a", "c", "d", "e", "n", "p", "s", "y"}},
+    {4, {" ", ".", "-", "/"}},
+    {16, {"<Enter>"}},
+    {3, {"<Esc>"}},
+    {2, {"<BS>"}},
+    {10, {"<F1>", "<F2>", "<F3>", "<F4>", "<F5>", "<F6>", "<F7>", "<F8>", "<F9>", "<F10>"}},
+    {6, {"<Up>", "<Down>", "<Left>", "<Right>"}},
+    {3, {"<PgUp>", "<PgDn>"}},
+    {2, {"<Home>", "<End>"}},
+};
+
+int GroupSize(const KeyGroup& g) {
+  int size = 0;
+  while (size < 26 && g.keys[size] != nullptr) ++size;
+  return size;
+}
+
+// kKeysPerRun keys in script notation from `seed`. mt19937 is the same
+// sequence everywhere; the reduction by % keeps it free of the library's
+// distribution code.
+std::string RandomKeys(uint32_t seed) {
+  std::mt19937 rng(seed);
+  int total = 0;
+  for (const KeyGroup& g : kKeyGroups) total += g.weight;
+  std::string script;
+  for (int i = 0; i < kKeysPerRun; ++i) {
+    int pick = static_cast<int>(rng() % static_cast<uint32_t>(total));
+    const KeyGroup* group = kKeyGroups;
+    while (pick >= group->weight) pick -= group++->weight;
+    script += group->keys[rng() % static_cast<uint32_t>(GroupSize(*group))];
+  }
+  return script;
+}
+
+// What each household file must look like after any run, by what its
+// writers guarantee: whole records only, fixed lengths where the file is
+// one record. A file that is not there passes.
+enum class Shape {
+  kRecordsOf,    // a multiple of `size` bytes
+  kEmptyOrSize,  // 0 (created while its table was in memory) or `size`
+  kExactly,      // `size` bytes
+  kBankFile,     // 30 + 32 x (n - 1) bytes, n = 1..9 (a run's bank.fil
+                 // starts at one of those lengths and grows by 32)
+};
+
+struct FileRule {
+  const char* name;
+  Shape shape;
+  size_t size;
+};
+
+constexpr FileRule kFileRules[] = {
+    {kTransactionFileName, Shape::kRecordsOf, sizeof(TransactionRecord)},
+    {kTransactionBackupName, Shape::kRecordsOf, sizeof(TransactionRecord)},
+    {kCategoryFileName, Shape::kRecordsOf, sizeof(CategoryRecord)},
+    {kCategoryBackupName, Shape::kRecordsOf, sizeof(CategoryRecord)},
+    {kCheckNumberFileName, Shape::kEmptyOrSize, sizeof(CheckNumberTable)},
+    {kCheckNumberBackupName, Shape::kEmptyOrSize, sizeof(CheckNumberTable)},
+    {kBankFileName, Shape::kBankFile, 0},
+    {kBankBackupName, Shape::kBankFile, 0},
+    {"norva.cfg", Shape::kExactly, 25},
+};
+
+bool FitsShape(const FileRule& rule, size_t length) {
+  switch (rule.shape) {
+    case Shape::kRecordsOf:
+      return length % rule.size == 0;
+    case Shape::kEmptyOrSize:
+      return length == 0 || length == rule.size;
+    case Shape::kExactly:
+      return length == rule.size;
+    case Shape::kBankFile:
+      return length >= 30 && length <= static_cast<size_t>(kBankFileMaxBytes) &&
+             (length - 30) % 32 == 0;
+  }
+  return false;
+}
+
+// Fields of live records that hold printable ASCII only (what the keys can
+// type, digits the program computes); anything else there is a stray byte
+// from a buffer. The one-key fields of trans.fil (type, flags, bank) are
+// left out: the change screen stores whatever key is pressed there.
+// Deleted records (first byte FFh) are not looked into.
+struct TextFields {
+  const char* name;
+  size_t recordSize;
+  size_t offset;
+  size_t length;
+};
+
+constexpr TextFields kTextFields[] = {
+    {kTransactionFileName, sizeof(TransactionRecord), 0, offsetof(TransactionRecord, type)},
+    {kTransactionFileName, sizeof(TransactionRecord), offsetof(TransactionRecord, categoryCode), 2},
+    {kCategoryFileName, sizeof(CategoryRecord), 0, sizeof(CategoryRecord)},
+    {kCheckNumberFileName, sizeof(CheckNumberTable), 0, sizeof(CheckNumberTable)},
+};
+
+// Empty string when every file reads back whole, else what is wrong.
+std::string CheckHouseholdFiles() {
+  std::string problems;
+  for (const FileRule& rule : kFileRules) {
+    bool exists = false;
+    const std::string bytes = ReadFile(rule.name, &exists);
+    if (exists && !FitsShape(rule, bytes.size())) {
+      problems += std::string(rule.name) + " is " + std::to_string(bytes.size()) + " bytes; ";
+    }
+  }
+  for (const TextFields& field : kTextFields) {
+    const std::string bytes = ReadFile(field.name);
+    for (size_t at = 0; at + field.recordSize <= bytes.size(); at += field.recordSize) {
+      if (IsDeletedRecord(bytes.data() + at)) continue;
+      for (size_t i = at + field.offset; i < at + field.offset + field.length; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || c > 0x7E) {
+          problems += std::string(field.name) + " byte " + std::to_string(i) + " is " +
+                      std::to_string(c) + "; ";
+          break;
+        }
+      }
+    }
+  }
+  return problems;
+}
+
+// A household already in use, for odd seeds: two banks, three categories,
+// a dozen transactions of both banks out of date order, last numbers kept.
+void WriteHousehold() {
+  auto pad = [](std::string s, size_t n) { return s.append(n - s.size(), ' '); };
+  WriteFile(kBankFileName,
+            pad("First National", 30) + std::string(2, '\0') + pad("Savings and Loan", 30));
+  std::string categories;
+  for (const char* code : {"FD", "RT", "UT"}) {
+    std::string record = std::string(code) + pad(std::string("Category ") + code, 30);
+    for (int month = 0; month < 12; ++month) record += "0000150";
+    categories += record + std::string(24, '0');
+  }
+  WriteFile(kCategoryFileName, categories);
+  std::string trans;
+  for (int i = 0; i < 12; ++i) {
+    TransactionRecord r = BlankTransaction();
+    char date[7];
+    std::snprintf(date, sizeof date, "%02d%02d90", 12 - i % 12, 1 + (i * 7) % 28);
+    std::memcpy(r.date, date, 6);
+    const bool check = i % 3 != 2;
+    if (check) {
+      char number[6];
+      std::snprintf(number, sizeof number, "%05d", 100 + i);
+      std::memcpy(r.checkNumber, number, 5);
+    }
+    std::memcpy(r.description, pad("Payee " + std::to_string(i), 30).data(), 30);
+    char amount[10];
+    std::snprintf(amount, sizeof amount, "%09d", 1250 + 731 * i);
+    std::memcpy(r.amount, amount, 9);
+    r.type = check ? TransactionType::kCheck : TransactionType::kDeposit;
+    std::memcpy(r.categoryCode, i % 4 == 3 ? "XX" : "FD", 2);
+    r.clearFlag = i % 2 ? 'Y' : ' ';
+    r.bankNumber = i % 4 == 0 ? '2' : '1';
+    trans.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  WriteFile(kTransactionFileName, trans);
+  WriteFile(kCheckNumberFileName,
+            "12019000111"
+            "11289000108" +
+                std::string(77, '0'));
+  WriteFile("norva.cfg", std::string("N\x07\x07\x07\x70", 5) + std::string(20, '\0'));
+}
+
+// The run under way, for a crash or a sanitizer report to name.
+char currentRun[160];
+
+void SayCurrentRun() {
+  const char* lead = "\nsoak run that failed: ";
+  [[maybe_unused]] ssize_t a = ::write(2, lead, std::strlen(lead));
+  [[maybe_unused]] ssize_t b = ::write(2, currentRun, std::strlen(currentRun));
+  [[maybe_unused]] ssize_t c = ::write(2, "\n", 1);
+}
+
+void OnFatalSignal(int signal) {
+  SayCurrentRun();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// Names the run on the way out of a crash, whoever catches it.
+class RunReporter {
+ public:
+  RunReporter() {
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+      previous_[i] = std::signal(kSignals[i], OnFatalSignal);
+#ifdef NORVA_SOAK_SANITIZED
+    __sanitizer_set_death_callback(SayCurrentRun);
+#endif
+  }
+  ~RunReporter() {
+    for (size_t i = 0; i < std::size(kSignals); ++i) std::signal(kSignals[i], previous_[i]);
+#ifdef NORVA_SOAK_SANITIZED
+    __sanitizer_set_death_callback(nullptr);
+#endif
+  }
+  void Set(const std::string& run) {
+    std::snprintf(currentRun, sizeof currentRun, "%s", run.c_str());
+  }
+
+ private:
+  static constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+  void (*previous_[std::size(kSignals)])(int) = {};
+};
+
+// One run in a fresh folder; empty when it passed, else what went wrong.
+std::string SoakRun(const SoakStart& start, uint32_t seed) {
+  testing::ScopedTempDir dir;
+  if (seed % 2) WriteHousehold();
+  ScriptHost host(start.prefix);
+  host.AddKeys(RandomKeys(seed));
+  host.SetStallLimit(kStallLimit);
+  std::string failure;
+  try {
+    // End (or Escape on the main menu) ends the program before the keys
+    // do: start it again in the same folder, as the user would.
+    while (host.KeysLeft() > 0) RunNorva(host);
+  } catch (const ScriptEnded&) {
+  } catch (const std::exception& e) {
+    failure = std::string("threw: ") + e.what() + "; ";
+  }
+  return failure + CheckHouseholdFiles();
+}
+
+TEST(SoakTest, RandomKeysFromEveryScreenLeaveFilesWhole) {
+  RunReporter reporter;
+  for (size_t s = 0; s < std::size(kStarts); ++s) {
+    const SoakStart& start = kStarts[s];
+    for (int run = 0; run < start.runs; ++run) {
+      const auto seed = static_cast<uint32_t>(1000 * (s + 1) + static_cast<size_t>(run));
+      const std::string name = std::string(start.screen) + " (prefix \"" + start.prefix +
+                               "\"), seed " + std::to_string(seed);
+      reporter.Set(name);
+      const std::string failure = SoakRun(start, seed);
+      EXPECT_EQ(failure, "") << name;
+      if (!failure.empty()) break;  // one failing seed per start is enough to go on
+    }
+  }
+}
+
+// The stall limit itself: a loop that keeps using the host without reading
+// a key is stopped, and reading a key starts the count again.
+TEST(SoakTest, StallLimitStopsARunThatTakesNoKeys) {
+  testing::ScopedTempDir dir;
+  ScriptHost host("ab");
+  host.SetStallLimit(100);
+  FileSystem& files = host.Files();
+  for (int i = 0; i < 99; ++i) files.Exists("trans.fil");
+  EXPECT_EQ(host.ReadKey(), 'a');
+  std::unique_ptr<File> file;
+  ASSERT_EQ(host.Files().Create("trans.fil", &file), OpenResult::kOk);
+  for (int i = 0; i < 98; ++i) file->Size();
+  EXPECT_THROW(file->Size(), ScriptStalled);
+  EXPECT_EQ(host.ReadKey(), 'b');
+  EXPECT_THROW(for (;;) host.Beep(), ScriptStalled);
+  EXPECT_GT(host.Beeps(), 99);
+}
+
+}  // namespace
+}  // namespace norva
