@@ -16,9 +16,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/app.h"
 #include "host/script_host.h"
 #include "host/spool_printer.h"
-#include "app/app.h"
 
 namespace {
 

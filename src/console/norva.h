@@ -32,7 +32,7 @@ constexpr ConfigRecord kColourOn{'Y', 0x1E, 0x2F, 0x20, 0x4F, {}};
 // Today's date as read once at start-up.
 struct DateFields {
   char display[8] = {' ', ' ', '/', ' ', ' ', '/', ' ', ' '};  // mm/dd/yy
-  char compact[6] = {'0', '0', '0', '0', '0', '0'};             // mmddyy
+  char compact[6] = {'0', '0', '0', '0', '0', '0'};            // mmddyy
 };
 
 // The shared 80-character print line, followed in memory by LF CR so that

@@ -76,7 +76,9 @@ void DrawBox(Norva& n, int r1, int c1, int r2, int c2, uint8_t attr) {
   for (int r = r2 - 1; r > r1; --r) put(r, c1, 0xBA);
 }
 
-void DrawMenuBox(Norva& n, int r1, int c1, int r2, int c2) { DrawBox(n, r1, c1, r2, c2, n.config.menuAttr); }
+void DrawMenuBox(Norva& n, int r1, int c1, int r2, int c2) {
+  DrawBox(n, r1, c1, r2, c2, n.config.menuAttr);
+}
 
 void SaveScreen(Norva& n) {
   int slot = n.saveLevel == 0 ? 0 : 1;
@@ -119,7 +121,8 @@ void ReadSystemDate(Norva& n) {
   disp[0] = mm[0], disp[1] = mm[1], disp[2] = '/', disp[3] = dd[0], disp[4] = dd[1], disp[5] = '/';
   disp[6] = yy[0], disp[7] = yy[1];
   char* comp = n.dates.compact;
-  comp[0] = mm[0], comp[1] = mm[1], comp[2] = dd[0], comp[3] = dd[1], comp[4] = yy[0], comp[5] = yy[1];
+  comp[0] = mm[0], comp[1] = mm[1], comp[2] = dd[0], comp[3] = dd[1], comp[4] = yy[0],
+  comp[5] = yy[1];
 }
 
 void ShowBankName(Norva& n) {

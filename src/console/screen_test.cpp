@@ -91,7 +91,8 @@ TEST_F(ScreenTest, MessageBoxShowAndClear) {
 }
 
 TEST_F(ScreenTest, SelectionListGeometry) {
-  std::string lines = std::string(36, 'a') + std::string(36, 'b') + std::string(36, 'c') + std::string(36, 'd');
+  std::string lines =
+      std::string(36, 'a') + std::string(36, 'b') + std::string(36, 'c') + std::string(36, 'd');
   ShowSelectionList(n_, lines.data(), 4, 36);
   EXPECT_EQ(host_.Text(5, 20, 1), "\xC9");
   EXPECT_EQ(host_.Text(10, 60, 1), "\xBC");

@@ -473,7 +473,8 @@ TEST_F(SortTest, IoFailureLeavesTheFileWhole) {
   watched_->failReadsOf.clear();
   ASSERT_EQ(Sort("test.fil", 1024, 0, 3, kSortOrdinary, SortTuning{2, 4096}), kSortDone);
   int left = 0;
-  for (const char* work : {"sort.wk1", "sort.wk2", "sort.wk3", "sort.wk4"}) left += FileExists(work);
+  for (const char* work : {"sort.wk1", "sort.wk2", "sort.wk3", "sort.wk4"})
+    left += FileExists(work);
   EXPECT_EQ(left, 3);
 }
 

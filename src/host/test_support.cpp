@@ -1,7 +1,5 @@
 #include "host/test_support.h"
 
-#include "host/script_host.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "host/script_host.h"
 
 namespace norva::testing {
 

@@ -52,7 +52,8 @@ class MenuRun {
   int LabelRow(int i) const { return t_.topRow + 1 + i; }
 
   void Draw() {
-    DrawBox(n_, t_.topRow, t_.leftCol, t_.topRow + Count() + 1, t_.leftCol + t_.labelWidth + 1, n_.config.menuAttr);
+    DrawBox(n_, t_.topRow, t_.leftCol, t_.topRow + Count() + 1, t_.leftCol + t_.labelWidth + 1,
+            n_.config.menuAttr);
     for (int i = 0; i < Count(); ++i) {
       PutPadded(n_, t_.items[i].label, LabelRow(i), t_.leftCol + 1, t_.labelWidth);
       SetAttr(n_, LabelRow(i), t_.leftCol + 1, t_.labelWidth, n_.config.menuAttr);
@@ -62,14 +63,17 @@ class MenuRun {
     ShowPanel();
   }
 
-  void Paint(int item, uint8_t attr) { SetAttr(n_, LabelRow(item), t_.leftCol + 1, t_.labelWidth, attr); }
+  void Paint(int item, uint8_t attr) {
+    SetAttr(n_, LabelRow(item), t_.leftCol + 1, t_.labelWidth, attr);
+  }
 
   void ShowPanel() {
     if (!panels_) return;
     const MenuItem& item = t_.items[highlighted_];
     const int lines = std::clamp(t_.panelLines, 0, kPanelLines);
     for (int line = 0; line < lines; ++line) {
-      PutPadded(n_, item.panel[line], t_.topRow + 1 + line, t_.leftCol + t_.labelWidth + 7, kPanelWidth);
+      PutPadded(n_, item.panel[line], t_.topRow + 1 + line, t_.leftCol + t_.labelWidth + 7,
+                kPanelWidth);
     }
   }
 

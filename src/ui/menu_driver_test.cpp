@@ -35,17 +35,17 @@ TEST(MenuDriver, SelectsItemsByKey) {
     int choice;
     int beeps;
   } cases[] = {
-      {"b", 1, 0},                   // lower case selects like upper case
-      {"C", 2, 0},                   //
-      {"<F3>", 1, 0},                // a shared function key picks the first item carrying it
-      {"<Enter>", 0, 0},             // Enter on a fresh menu runs item 0
+      {"b", 1, 0},                    // lower case selects like upper case
+      {"C", 2, 0},                    //
+      {"<F3>", 1, 0},                 // a shared function key picks the first item carrying it
+      {"<Enter>", 0, 0},              // Enter on a fresh menu runs item 0
       {"<Down><Down><Enter>", 2, 0},  //
-      {"<Up><Enter>", 0, 0},         // no wrap at the top
+      {"<Up><Enter>", 0, 0},          // no wrap at the top
       {"<Down><Down><Down><Down><Down><Down><Enter>", 4, 0},  // nor at the bottom
-      {"p<Enter>", 1, 0},            // 'P' is the Down arrow's code when no item claims it
-      {"<Down>-", 1, 0},             // '-' is Enter's code once bit 5 is cleared
-      {"<Esc>", kMenuEscape, 0},     //
-      {"7<F10><Right>A", 0, 3},      // digits and unclaimed keys are refused
+      {"p<Enter>", 1, 0},         // 'P' is the Down arrow's code when no item claims it
+      {"<Down>-", 1, 0},          // '-' is Enter's code once bit 5 is cleared
+      {"<Esc>", kMenuEscape, 0},  //
+      {"7<F10><Right>A", 0, 3},   // digits and unclaimed keys are refused
   };
   for (const Case& c : cases) {
     MenuRunResult r = RunKeys(c.keys);
