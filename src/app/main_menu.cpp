@@ -131,7 +131,7 @@ void ShowBanner(Norva& n) {
   Beep(n);
   // Any key begins, an extended one too: its scan code is taken here, or
   // the menu would read it as a letter (Up as H, Down as P).
-  if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
+  WaitForAnyKey(n);
 }
 
 // Step 5 of start-up: the first bank's name, or a new bank.fil.
@@ -206,7 +206,7 @@ void ShowStartRefusal(Norva& n, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) PutText(n, line, row++, 10);
   PutText(n, "Press any key to end.", row + 1, 10);
   SetCursor(n, 24, 79);
-  if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
+  WaitForAnyKey(n);
 }
 
 // The household files kept with a backup. When one of them is missing while
@@ -329,7 +329,7 @@ void RunMainMenu(Norva& n) {
       case kBackup:
         if (!BackupTransactions(n)) {
           ShowError(n, "Write Error TRANS.BKP");
-          if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
+          WaitForAnyKey(n);
         }
         break;
       case kColours:

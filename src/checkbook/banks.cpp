@@ -232,7 +232,7 @@ void RunBankMenu(Norva& n) {
           // visit's end rather than lost to a re-read of the old file.
           if (t.changed && !SaveBankTable(n.host.Files(), t)) {
             ShowError(n, "Write Error BANK.FIL");
-            if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
+            WaitForAnyKey(n);
           }
           return;
       }

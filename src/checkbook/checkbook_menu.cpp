@@ -11,6 +11,7 @@
 #include "console/screen.h"
 #include "console/sort.h"
 #include "ui/help_viewer.h"
+#include "ui/layout.h"
 #include "ui/menu_driver.h"
 
 namespace norva {
@@ -57,7 +58,7 @@ constexpr const char* kHints[] = {"Key in letter", "code or position", "highligh
 
 void DrawMenuScreen(Norva& n, CheckbookSession& s) {
   ClearScreen(n);
-  ShowCheckbookTitle(n, "TRANSACTION MENU", "A01");
+  ShowScreenTitle(n, "TRANSACTION MENU", "A01");
   PutText(n, n.currentBankName, 3, 1, sizeof n.currentBankName);
   HighlightText(n, 3, 1, sizeof n.currentBankName);
   for (int i = 0; i < 4; ++i) PutText(n, kHints[i], 8 + i, 2);
@@ -86,7 +87,7 @@ void SortByDate(Norva& n, CheckbookSession& s) {
   // the menu covers it.
   ShowError(n, status == kSortNoWorkArea ? "Not Enough Storage for Sort"
                                          : "Sort Error, TRANS.FIL Unsorted");
-  if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
+  WaitForAnyKey(n);
 }
 
 void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable);
@@ -112,15 +113,6 @@ CheckNumberEntry& WorkingEntry(Norva& n, CheckbookSession& s) {
   return s.table.ForBank(n.currentBank);
 }
 
-void ShowCheckbookTitle(Norva& n, std::string_view name, std::string_view id) {
-  char title[37];
-  std::memset(title, ' ', sizeof title);
-  std::memcpy(title, "NORVA xxx   ", 12);
-  std::memcpy(title + 12, name.data(), std::min<size_t>(name.size(), 20));
-  std::memcpy(title + 32, id.data(), std::min<size_t>(id.size(), 5));
-  ShowTitle(n, std::string_view(title, sizeof title));
-}
-
 void RunCheckbookMenu(Norva& n) {
   CheckbookSession s;
   if (!OpenForAppending(n, s)) return;
@@ -134,7 +126,7 @@ void RunCheckbookMenu(Norva& n) {
   auto saveTable = [&] {
     if (!keepTableFile && SaveCheckNumberTable(fs, s.table)) return;
     ShowError(n, "Write Error CKNR.FIL");
-    if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
+    WaitForAnyKey(n);
   };
   try {
     RunMenuLoop(n, s, saveTable);

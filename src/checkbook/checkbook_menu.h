@@ -45,10 +45,6 @@ bool ReopenTransactions(Norva& n, CheckbookSession& s);
 // The check-number entry of n.currentBank ('1'..'9') in the session table.
 CheckNumberEntry& WorkingEntry(Norva& n, CheckbookSession& s);
 
-// The title line of a checkbook screen: `name` (up to 20 characters) and
-// `id` (up to 5, e.g. "A02") in the standard 37-character title record.
-void ShowCheckbookTitle(Norva& n, std::string_view name, std::string_view id);
-
 // Runs the checkbook menu until E or Escape, then returns to the caller
 // (the main menu). Needs a free screen save slot for help (F1 / H). On
 // entry cknr.fil is loaded (created as 99 '0' when missing) and trans.fil

@@ -12,13 +12,6 @@
 #include "console/screen.h"
 
 namespace norva {
-namespace {
-
-void WaitForKey(Norva& n) {
-  if (ReadKeyNoEcho(n) == key::kExtended) ReadKeyNoEcho(n);
-}
-
-}  // namespace
 
 // --- trans.fil -------------------------------------------------------------
 
@@ -145,7 +138,7 @@ void ShowOpenError(Norva& n, const char* name) {
     text += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   ClearScreen(n);
   PutText(n, text, 5, 10);
-  WaitForKey(n);
+  WaitForAnyKey(n);
 }
 
 bool ReadNextCategory(RecordFile& file, CategoryRecord& record) { return file.ReadNext(&record); }

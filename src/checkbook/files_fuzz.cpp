@@ -19,6 +19,7 @@
 #include "host/fuzz_check.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "ui/record_file.h"
 
 namespace {
 
@@ -27,12 +28,14 @@ using namespace norva;
 // The readers under test, by the names the screens call them. Point these
 // at wherever the readers live.
 namespace under_test {
-bool NextTransaction(File& file, TransactionRecord& r) { return ReadNextTransaction(file, r); }
-bool AppendTransactionRecord(File& file, const TransactionRecord& r) {
+bool NextTransaction(RecordFile& file, TransactionRecord& r) {
+  return ReadNextTransaction(file, r);
+}
+bool AppendTransactionRecord(RecordFile& file, const TransactionRecord& r) {
   return AppendTransaction(file, r);
 }
-bool NextCategory(File& file, CategoryRecord& r) { return ReadNextCategory(file, r); }
-bool FindCategoryRecord(File& file, const char* code, CategoryRecord& r) {
+bool NextCategory(RecordFile& file, CategoryRecord& r) { return ReadNextCategory(file, r); }
+bool FindCategoryRecord(RecordFile& file, const char* code, CategoryRecord& r) {
   return FindCategory(file, code, r);
 }
 bool CategoryCodes(Norva& n, CategoryCodeList& list) { return LoadCategoryCodes(n, list); }
@@ -46,8 +49,13 @@ std::unique_ptr<File> OpenOrDie(FileSystem& fs, const char* name) {
   return file;
 }
 
+template <class Record>
+std::unique_ptr<RecordFile> OpenRecordsOrDie(FileSystem& fs, const char* name) {
+  return std::make_unique<RecordFile>(OpenOrDie(fs, name), static_cast<uint32_t>(sizeof(Record)));
+}
+
 void Transactions(FileSystem& fs, size_t size) {
-  std::unique_ptr<File> file = OpenOrDie(fs, kTransactionFileName);
+  std::unique_ptr<RecordFile> file = OpenRecordsOrDie<TransactionRecord>(fs, kTransactionFileName);
   TransactionRecord r;
   size_t count = 0;
   while (under_test::NextTransaction(*file, r)) FUZZ_CHECK(++count <= size / sizeof r);
@@ -55,11 +63,15 @@ void Transactions(FileSystem& fs, size_t size) {
   FUZZ_CHECK(!under_test::NextTransaction(*file, r));
 
   FUZZ_CHECK(under_test::AppendTransactionRecord(*file, BlankTransaction()));
-  FUZZ_CHECK(file->Size() == static_cast<int64_t>((count + 1) * sizeof r));
+  file.reset();
+  // The new record lies right behind the last whole one: a trailing piece
+  // was written over, not kept in front of it.
+  FUZZ_CHECK(OpenOrDie(fs, kTransactionFileName)->Size() ==
+             static_cast<int64_t>((count + 1) * sizeof r));
 }
 
 void Categories(FileSystem& fs, size_t size, const uint8_t* data) {
-  std::unique_ptr<File> file = OpenOrDie(fs, kCategoryFileName);
+  std::unique_ptr<RecordFile> file = OpenRecordsOrDie<CategoryRecord>(fs, kCategoryFileName);
   CategoryRecord r;
   size_t count = 0;
   size_t live = 0;
@@ -73,7 +85,8 @@ void Categories(FileSystem& fs, size_t size, const uint8_t* data) {
                         static_cast<char>(size > 1 ? data[1] : 'D')};
   if (under_test::FindCategoryRecord(*file, code, r)) {
     FUZZ_CHECK(std::memcmp(r.code, code, 2) == 0 && !IsDeleted(r));
-    FUZZ_CHECK(file->Seek(0, SeekFrom::kCurrent) % static_cast<int64_t>(sizeof r) == 0);
+    // The cursor stands right behind the record found, so a rewrite lands on it.
+    FUZZ_CHECK(file->Cursor() >= 1 && file->Cursor() <= static_cast<int64_t>(count));
   }
 
   ScriptHost host;
