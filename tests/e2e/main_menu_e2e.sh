@@ -5,45 +5,10 @@
 # Usage: main_menu_e2e.sh PATH_TO_NORVA. Exit 77 (skipped) without tmux.
 set -u
 
-norva=${1:?usage: main_menu_e2e.sh PATH_TO_NORVA}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux not installed; skipping"
-  exit 77
-fi
-case $norva in /*) ;; *) norva=$PWD/$norva ;; esac
-
-# The tmux server gets its own socket beside the working directory, so
-# nothing of it outlives the test.
-base=$(mktemp -d)
+. "$(dirname "$0")/tmux_lib.sh"
+e2e_setup main_menu_e2e.sh "${1:-}"
 dir=$base/work
 mkdir "$dir"
-socket=$base/tmux.sock
-export TERM=xterm-256color
-cleanup() {
-  tmux -S "$socket" kill-server >/dev/null 2>&1
-  rm -rf "$base"
-}
-trap cleanup EXIT
-
-screen() { tmux -S "$socket" capture-pane -p -t e2e 2>/dev/null; }
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "---- screen ----" >&2
-  screen >&2
-  echo "----------------" >&2
-  exit 1
-}
-
-# wait_for TEXT [SECONDS]: polls the pane until TEXT shows.
-wait_for() {
-  local text=$1 limit=${2:-10} i
-  for ((i = 0; i < limit * 20; i++)); do
-    screen | grep -qF -- "$text" && return 0
-    sleep 0.05
-  done
-  fail "\"$text\" did not appear within ${limit}s"
-}
 
 # The pane's shell stays after norva ends, so its exit code and the
 # farewell it leaves behind can be read.

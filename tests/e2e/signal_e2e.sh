@@ -8,40 +8,8 @@
 # Usage: signal_e2e.sh PATH_TO_NORVA. Exit 77 (skipped) without tmux.
 set -u
 
-norva=${1:?usage: signal_e2e.sh PATH_TO_NORVA}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux not installed; skipping"
-  exit 77
-fi
-case $norva in /*) ;; *) norva=$PWD/$norva ;; esac
-
-base=$(mktemp -d)
-socket=$base/tmux.sock
-export TERM=xterm-256color
-cleanup() {
-  tmux -S "$socket" kill-server >/dev/null 2>&1
-  rm -rf "$base"
-}
-trap cleanup EXIT
-
-screen() { tmux -S "$socket" capture-pane -p -t e2e 2>/dev/null; }
-
-fail() {
-  echo "FAIL ($how): $*" >&2
-  echo "---- screen ----" >&2
-  screen >&2
-  echo "----------------" >&2
-  exit 1
-}
-
-wait_for() {
-  local text=$1 limit=${2:-10} i
-  for ((i = 0; i < limit * 20; i++)); do
-    screen | grep -qF -- "$text" && return 0
-    sleep 0.05
-  done
-  fail "\"$text\" did not appear within ${limit}s"
-}
+. "$(dirname "$0")/tmux_lib.sh"
+e2e_setup signal_e2e.sh "${1:-}"
 
 keys() { tmux -S "$socket" send-keys -t e2e "$@"; }
 
@@ -51,6 +19,7 @@ keys() { tmux -S "$socket" send-keys -t e2e "$@"; }
 expected_table=00000000002$(printf '0%.0s' {1..88})
 
 for how in INT TERM HUP close; do
+  e2e_case=$how
   dir=$base/$how
   mkdir "$dir"
   rm -f "$base/pid" "$base/status" "$base/stty"
