@@ -93,21 +93,26 @@ void PrintAllBudgets(Norva& n) {
 }
 
 void RunBudgetMenu(Norva& n) {
+  // tcode.fil as the display and change screens keep it open between their
+  // uses; closed before the listings read the file and on leaving.
+  std::unique_ptr<RecordFile> budgetFile;
   for (;;) {
     ClearScreen(n);
     ShowReportTitle(n, "NORVA xxx       BUDGET MENU     U01");
     ShowMenuGuide(n);
     switch (RunMenuPlain(n, kBudgetMenu)) {
       case kDisplay:
-        RunBudgetScreen(n, BudgetScreenMode::kDisplay);
+        RunBudgetScreen(n, BudgetScreenMode::kDisplay, budgetFile);
         break;
       case kChange:
-        RunBudgetScreen(n, BudgetScreenMode::kChange);
+        RunBudgetScreen(n, BudgetScreenMode::kChange, budgetFile);
         break;
       case kPrint:
+        budgetFile.reset();
         PrintAllBudgets(n);
         break;
       case kCompare:
+        budgetFile.reset();
         PrintBudgetComparison(n);
         break;
       case kCodes:

@@ -9,7 +9,9 @@ namespace norva {
 // Runs the budget menu until E or Escape: display and change of one
 // category's budgets (budget_screen.h), the budget listing, the
 // expense-to-budget comparison (comparison.h), the category code window
-// and help. Needs a free screen save slot (help).
+// and help. Needs a free screen save slot (help). tcode.fil, once the
+// display or change screen has opened it, stays open for them until the
+// budget listing or the comparison is chosen or the menu is left.
 void RunBudgetMenu(Norva& n);
 
 // Prints every live category of tcode.fil: code, the first 20 characters of

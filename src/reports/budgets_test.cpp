@@ -118,7 +118,7 @@ TEST_F(BudgetTest, BudgetListingPagesHoldNineteenCategories) {
 
 TEST_F(BudgetTest, MenuItemsComeBackToTheMenu) {
   WriteFile("tcode.fil", Category("AB", "Groceries"));
-  ASSERT_TRUE(RunMenu("DC<Esc>"));
+  ASSERT_TRUE(RunMenu("D<Esc>C<Esc><Esc>"));
   EXPECT_TRUE(Printed().empty());
   EXPECT_FALSE(RunMenu("T"));
   EXPECT_EQ(host_->Text(1, 75, 3), "T03");

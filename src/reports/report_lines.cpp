@@ -13,12 +13,6 @@ void PutPrintAmount(Norva& n, int col, const char* digits, int width, int decima
   PutPrintText(n, col, text.text, text.length);
 }
 
-void BlankLeadingZeros(const char* digits, int width, char* dest) {
-  int i = 0;
-  for (; i < width && (digits[i] == '0' || digits[i] == ' '); ++i) dest[i] = ' ';
-  for (; i < width; ++i) dest[i] = digits[i];
-}
-
 void PutPrintDollars(Norva& n, int col, const char* digits, int width) {
   char text[kMaxDigits];
   if (width < 1 || width > kMaxDigits) return;

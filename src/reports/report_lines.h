@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/norva.h"
+#include "ui/fields.h"
 
 namespace norva {
 
@@ -16,8 +17,7 @@ void PutPrintAmount(Norva& n, int col, const char* digits, int width, int decima
 // `col`, leading zeros (and spaces) shown as blanks, so that zero is all
 // blank. A leading 9 is no sign here: 9500000 prints as 9500000.
 void PutPrintDollars(Norva& n, int col, const char* digits, int width);
-// The same text into `dest` (width characters).
-void BlankLeadingZeros(const char* digits, int width, char* dest);
+// (The text itself is BlankLeadingZeros of ui/fields.h.)
 
 // The first 79 characters of the print line at `row` from column 1 (the
 // line's last column, always blank, has no room on the row).

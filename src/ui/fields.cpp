@@ -7,8 +7,14 @@
 
 namespace norva {
 
-AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount, int digits,
-                            int decimals) {
+namespace {
+
+// The loop every amount field shares: read, check, refuse with a message
+// and read again, or hand the value over. `convert` checks the typed text
+// and, when it makes a value, writes it to its digit field.
+template <class Convert>
+AmountEntry ReadCheckedAmount(Norva& n, int row, int col, int capacity, int decimals,
+                              Convert convert) {
   bool refused = false;
   for (;;) {
     KeyFlags flags;
@@ -21,23 +27,51 @@ AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amou
       if (refused) ClearMessage(n);
       return flags.Escape() ? AmountEntry::kEscape : AmountEntry::kEmpty;
     }
-    AmountTextProblem problem = CheckAmountText(in.chars, in.count, digits - decimals, decimals);
-    char value[18];
-    if (problem == AmountTextProblem::kOk) {
-      ParsedToDigits(ParseAmount(in.chars, in.count), digits, decimals, value);
-      // A leading 9 reads as a negative amount in every file and report.
-      if (IsNegativeDigits(value)) problem = AmountTextProblem::kTooManyIntegerDigits;
-    }
+    AmountTextProblem problem = convert(in);
     if (problem != AmountTextProblem::kOk) {
       ShowError(n, AmountTextMessage(problem, decimals));
       FillChars(n, row, col, capacity, ' ');
       refused = true;
       continue;
     }
-    std::memcpy(amount, value, static_cast<size_t>(digits));
     if (refused) ClearMessage(n);
     return AmountEntry::kAmount;
   }
+}
+
+}  // namespace
+
+AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount, int digits,
+                            int decimals) {
+  return ReadCheckedAmount(n, row, col, capacity, decimals, [&](const InputBuffer& in) {
+    AmountTextProblem problem = CheckAmountText(in.chars, in.count, digits - decimals, decimals);
+    if (problem != AmountTextProblem::kOk) return problem;
+    char value[kMaxDigits];
+    ParsedToDigits(ParseAmount(in.chars, in.count), digits, decimals, value);
+    // A leading 9 reads as a negative amount in every file and report.
+    if (IsNegativeDigits(value)) return AmountTextProblem::kTooManyIntegerDigits;
+    std::memcpy(amount, value, static_cast<size_t>(digits));
+    return AmountTextProblem::kOk;
+  });
+}
+
+AmountEntry ReadDollarEntry(Norva& n, int row, int col, int capacity, char* dollars, int digits) {
+  return ReadCheckedAmount(n, row, col, capacity, 0, [&](const InputBuffer& in) {
+    int point = 0;
+    while (point < in.count && in.chars[point] != '.') ++point;
+    // The field takes only digits and points, so the whole part can only be
+    // too long; the cents behind the point are no concern of a budget.
+    AmountTextProblem problem = CheckAmountText(in.chars, point, digits, 0);
+    if (problem != AmountTextProblem::kOk) return problem;
+    ParsedToDigits(ParseAmount(in.chars, point), digits, 0, dollars);
+    return AmountTextProblem::kOk;
+  });
+}
+
+void BlankLeadingZeros(const char* digits, int width, char* dest) {
+  int i = 0;
+  for (; i < width && (digits[i] == '0' || digits[i] == ' '); ++i) dest[i] = ' ';
+  for (; i < width; ++i) dest[i] = digits[i];
 }
 
 TextEntry ReadPaddedText(Norva& n, int row, int col, int width, char* field, TextChars chars) {

@@ -30,6 +30,20 @@ enum class AmountEntry { kAmount, kEmpty, kEscape };
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount,
                             int digits = kAmountDigits, int decimals = kAmountDecimals);
 
+// A whole-dollar field (the budgets) read as ReadAmountEntry reads an
+// amount, into `digits` (1 to 9) unsigned digits at `dollars`: the digits
+// typed before the first point, right-aligned with leading '0's; whatever
+// follows the point is dropped, not rounded ("1234.99" gives 1234). More
+// digits of value than `digits` are refused with "Amount too large" and the
+// field is read again, so that no typed digit is lost unseen. A leading 9
+// is a digit like any other here: these figures carry no sign.
+AmountEntry ReadDollarEntry(Norva& n, int row, int col, int capacity, char* dollars, int digits);
+
+// The `width` characters of an unsigned digit field into `dest` with its
+// leading zeros (and spaces) blank, so that zero is all blank: the way
+// whole-dollar figures and check numbers are shown and printed.
+void BlankLeadingZeros(const char* digits, int width, char* dest);
+
 // A text field of at most `width` characters at (row, col). Unless it was
 // left with Escape, `field` holds the typed text padded with spaces to
 // `width` bytes. `typed` is 0 for Enter alone and for a function or arrow

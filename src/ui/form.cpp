@@ -17,6 +17,7 @@ int StoredSize(const FormField& f) {
     case FieldKind::kDate:
       return 6;
     case FieldKind::kAmount:
+    case FieldKind::kDollars:
       return f.digits;
     case FieldKind::kNumber:
       return kCheckNumberBytes;
@@ -45,6 +46,18 @@ Read FromFlags(const KeyFlags& flags, int count) {
   if (flags.Up()) return Read::kUp;
   if (flags.Down()) return Read::kDown;
   return count == 0 ? Read::kEmpty : Read::kValue;
+}
+
+Read FromAmountEntry(AmountEntry end) {
+  switch (end) {
+    case AmountEntry::kEscape:
+      return Read::kEscape;
+    case AmountEntry::kEmpty:
+      return Read::kEmpty;
+    case AmountEntry::kAmount:
+      break;
+  }
+  return Read::kValue;
 }
 
 // One read of `f` at its position; on kValue `out` holds its stored form.
@@ -76,20 +89,17 @@ Read ReadOnce(Norva& n, const FormField& f, char* out) {
       std::memcpy(out, date.data(), date.size());
       return how;
     }
+    case FieldKind::kDollars:
+      return FromAmountEntry(ReadDollarEntry(n, f.row, f.col, f.width, out, f.digits));
     case FieldKind::kAmount:
     case FieldKind::kNumber: {
       char amount[18];
       const bool number = f.kind == FieldKind::kNumber;
       const int digits = number ? kAmountDigits : f.digits;
       const int decimals = number ? kAmountDecimals : f.decimals;
-      switch (ReadAmountEntry(n, f.row, f.col, f.width, amount, digits, decimals)) {
-        case AmountEntry::kEscape:
-          return Read::kEscape;
-        case AmountEntry::kEmpty:
-          return Read::kEmpty;
-        case AmountEntry::kAmount:
-          break;
-      }
+      Read how =
+          FromAmountEntry(ReadAmountEntry(n, f.row, f.col, f.width, amount, digits, decimals));
+      if (how != Read::kValue) return how;
       // A check number is the five lowest whole-number digits ("123456"
       // gives 23456, "12.5" gives 00012).
       if (number) {
@@ -298,6 +308,14 @@ int ShowFieldValue(Norva& n, const FormField& f, const char* record) {
     case FieldKind::kAmount:
       BlankCells(n, f.row, f.col, f.width);
       return ShowAmount(n, bytes, f.digits, f.decimals, f.row, f.col, false);
+    case FieldKind::kDollars: {
+      char text[kMaxDigits];
+      const int size = std::clamp(f.digits, 1, kMaxDigits);
+      BlankCells(n, f.row, f.col, f.width);
+      BlankLeadingZeros(bytes, size, text);
+      PutText(n, text, f.row, f.col, size);
+      return size;
+    }
     case FieldKind::kNumber:
       BlankCells(n, f.row, f.col, f.width);
       break;

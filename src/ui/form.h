@@ -20,6 +20,11 @@
 //   kAmount  ReadAmountEntry with capacity `width`; stores `digits` digits
 //            with `decimals` decimals; shown formatted (ShowAmount) over
 //            `width` blanked cells
+//   kDollars ReadDollarEntry with capacity `width`; stores `digits` (1 to 9)
+//            unsigned whole-dollar digits (what follows a point is dropped,
+//            a value too large for them is refused and read again); shown
+//            with leading zeros blank (zero is all blank) over `width`
+//            blanked cells
 //   kNumber  an amount field of capacity `width` whose five lowest
 //            whole-number digits are stored (5 bytes): a check number
 //   kKey     one key without echo, stored as typed (1 byte); an extended
@@ -43,7 +48,7 @@
 
 namespace norva {
 
-enum class FieldKind { kText, kCode, kDigits, kDate, kAmount, kNumber, kKey };
+enum class FieldKind { kText, kCode, kDigits, kDate, kAmount, kDollars, kNumber, kKey };
 
 enum class OnEmpty {
   kAccept,           // the hook decides (text kinds have stored spaces)
@@ -59,7 +64,7 @@ struct FormField {
   int col;
   int width;                   // characters that may be typed (see the kinds)
   int offset = kNotStored;     // in the record; kNotStored: the hooks take the value
-  int digits = kAmountDigits;  // kAmount
+  int digits = kAmountDigits;  // kAmount, kDollars
   int decimals = kAmountDecimals;
   std::array<PlacedText, 3> prompts = {};  // shown on coming to the field; empty text unused
   OnEmpty empty = OnEmpty::kAccept;

@@ -209,6 +209,52 @@ TEST(FormRunner, TextFieldsRefuseControlCharacters) {
   }
 }
 
+TEST(FormRunner, DollarFieldsKeepWholeDollarsAndRefuseWhatDoesNotFit) {
+  // Seven unsigned digits in an eight-character field: cents are dropped,
+  // not rounded; a leading 9 is a digit; an eighth digit of value is refused
+  // with a message and the field read again, never cut to its last seven.
+  struct Case {
+    const char* keys;
+    std::string stored;
+    std::string shown;
+    int beeps;
+  } cases[] = {
+      {"1234.99<Enter>", "0001234", "   1234 ", 0},
+      {"9500000<Enter>", "9500000", "9500000 ", 0},
+      {"0012345.<Enter>", "0012345", "  12345 ", 0},
+      {".75<Enter>", "0000000", "        ", 0},
+      {"12345678<Enter>12<Enter>", "0000012", "     12 ", 1},
+      {"99999999<Enter>.5.5<Enter>", "0000000", "        ", 1},
+  };
+  for (const Case& c : cases) {
+    const FormField field[] = {{.kind = FieldKind::kDollars,
+                                .row = 7,
+                                .col = 10,
+                                .width = 8,
+                                .offset = offsetof(Sample, amount),
+                                .digits = 7}};
+    FormRun r(c.keys, Form{field});
+    ASSERT_TRUE(r.finished) << c.keys;
+    EXPECT_EQ(std::string(r.hooks.sample.amount, 7), c.stored) << c.keys;
+    EXPECT_EQ(r.host.Text(7, 10, 8), c.shown) << c.keys;
+    EXPECT_EQ(r.host.Beeps(), c.beeps) << c.keys;
+    // The refusal's message has gone with the field.
+    EXPECT_EQ(r.host.Text(23, 3, 16), std::string(16, ' ')) << c.keys;
+  }
+  // The message while the field is asked again.
+  const FormField field[] = {{.kind = FieldKind::kDollars,
+                              .row = 7,
+                              .col = 10,
+                              .width = 8,
+                              .offset = offsetof(Sample, amount),
+                              .digits = 7}};
+  FormRun refused("12345678<Enter>", Form{field});
+  EXPECT_FALSE(refused.finished);
+  EXPECT_EQ(refused.host.Text(23, 3, 16), "Amount too large");
+  EXPECT_EQ(refused.host.Text(7, 10, 8), std::string(8, ' '));
+  EXPECT_EQ(std::string(refused.hooks.sample.amount, 7), ".......");
+}
+
 TEST(FormRunner, EditOneFieldKeepsTheRecordOnEscape) {
   ScriptHost host("<Esc>12.5<Enter>");
   Norva n(host);
