@@ -227,6 +227,9 @@ TEST_F(MainMenuTest, KeysReachTheirModules) {
       {" <Down><Down><Enter>", "D01  "},
       {" <F4>", "T01  "},
       {" t", "T01  "},
+      // Year end, by its letter in either case.
+      {" y", "Z01  "},
+      {" Y", "Z01  "},
       // F8 is net worth's (the first of seven items carrying it), not the colour option
       // or the backup: back at the menu with nothing changed.
       {" <F8>", "MENU "},

@@ -6,6 +6,7 @@
 #include "reports/budgets.h"
 #include "reports/reports_menu.h"
 #include "ui/help_viewer.h"
+#include "yearend/year_end.h"
 
 namespace norva {
 
@@ -26,11 +27,14 @@ void RunModule(Norva& n, char letter) {
     case 'T':
       RunCategoryMenu(n);
       break;
+    case 'Y':
+      RunYearEnd(n);
+      break;
     case 'H':
       ShowHelp(n, 2);
       break;
     default:
-      // Record files, net worth, tax and year-end are not
+      // Record files, net worth and tax are not
       // part of this build yet: back to the main menu.
       break;
   }

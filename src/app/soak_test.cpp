@@ -18,6 +18,7 @@
 #include <exception>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "checkbook/files.h"
@@ -69,6 +70,7 @@ constexpr SoakStart kStarts[] = {
     {"help", " H", 16},
     {"backup", " S", 12},
     {"colour option", " L", 12},
+    {"year end", " Y", 24},
 };
 
 constexpr int kKeysPerRun = 1000;
@@ -133,6 +135,8 @@ enum class Shape {
                  // starts at one of those lengths and grows by 32)
 };
 
+// A name ending in "??" stands for the hundred names with two digits there
+// (the year-end archives trans.a00 to trans.a99).
 struct FileRule {
   const char* name;
   Shape shape;
@@ -149,7 +153,21 @@ constexpr FileRule kFileRules[] = {
     {kBankFileName, Shape::kBankFile, 0},
     {kBankBackupName, Shape::kBankFile, 0},
     {"norva.cfg", Shape::kExactly, 25},
+    {"trans.a??", Shape::kRecordsOf, sizeof(TransactionRecord)},
 };
+
+// The names a rule stands for.
+std::vector<std::string> NamesOf(const FileRule& rule) {
+  std::string name = rule.name;
+  if (!name.ends_with("??")) return {name};
+  std::vector<std::string> names;
+  for (int year = 0; year < 100; ++year) {
+    name[name.size() - 2] = static_cast<char>('0' + year / 10);
+    name[name.size() - 1] = static_cast<char>('0' + year % 10);
+    names.push_back(name);
+  }
+  return names;
+}
 
 bool FitsShape(const FileRule& rule, size_t length) {
   switch (rule.shape) {
@@ -189,10 +207,12 @@ constexpr TextFields kTextFields[] = {
 std::string CheckHouseholdFiles() {
   std::string problems;
   for (const FileRule& rule : kFileRules) {
-    bool exists = false;
-    const std::string bytes = ReadFile(rule.name, &exists);
-    if (exists && !FitsShape(rule, bytes.size())) {
-      problems += std::string(rule.name) + " is " + std::to_string(bytes.size()) + " bytes; ";
+    for (const std::string& name : NamesOf(rule)) {
+      bool exists = false;
+      const std::string bytes = ReadFile(name, &exists);
+      if (exists && !FitsShape(rule, bytes.size())) {
+        problems += name + " is " + std::to_string(bytes.size()) + " bytes; ";
+      }
     }
   }
   for (const TextFields& field : kTextFields) {

@@ -27,11 +27,14 @@ bool CopyContent(File& from, File& to) {
 
 // Puts the finished, flushed file `readyName` in the place of `name` and
 // makes the rename last; `readyName` is gone afterwards either way.
-bool MoveIntoPlace(FileSystem& fs, const std::string& readyName, const std::string& name) {
+// *moved (when given) tells whether the rename was done.
+bool MoveIntoPlace(FileSystem& fs, const std::string& readyName, const std::string& name,
+                   bool* moved = nullptr) {
   if (!fs.RenameOver(readyName, name)) {
     fs.Delete(readyName);
     return false;
   }
+  if (moved) *moved = true;
   return fs.SyncFolder();
 }
 
@@ -66,7 +69,8 @@ bool ReplaceFile(FileSystem& fs, const std::string& name, const std::string& bac
 }
 
 bool ReplaceFileWith(FileSystem& fs, const std::string& name, const std::string& backupName,
-                     const std::string& readyName) {
+                     const std::string& readyName, bool* inPlace) {
+  if (inPlace) *inPlace = false;
   if (!SyncFile(fs, readyName)) {
     fs.Delete(readyName);
     return false;
@@ -88,7 +92,7 @@ bool ReplaceFileWith(FileSystem& fs, const std::string& name, const std::string&
       return false;
     }
   }
-  return MoveIntoPlace(fs, readyName, name);
+  return MoveIntoPlace(fs, readyName, name, inPlace);
 }
 
 }  // namespace norva

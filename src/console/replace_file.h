@@ -46,7 +46,11 @@ bool ReplaceFile(FileSystem& fs, const std::string& name, const std::string& bac
 // The same for a result that already sits in a finished file `readyName`
 // (the sort's last work file): it is flushed, then takes the place of
 // `name` as above. `readyName` is gone afterwards, whatever the outcome.
+// With `inPlace`, it tells a caller that must know which content `name`
+// holds after a failure: true once `readyName` has taken its place (only
+// the folder sync after it can then have failed), false while `name` still
+// holds its old content.
 bool ReplaceFileWith(FileSystem& fs, const std::string& name, const std::string& backupName,
-                     const std::string& readyName);
+                     const std::string& readyName, bool* inPlace = nullptr);
 
 }  // namespace norva

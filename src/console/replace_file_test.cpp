@@ -206,8 +206,19 @@ TEST_F(ReplaceFileTest, ReadyFileTakesThePlace) {
 
   WriteFile("sort.wk1", "again");
   fs_.FailRename(2);
-  EXPECT_FALSE(ReplaceFileWith(fs_, "trans.fil", "trans.bkp", "sort.wk1"));
+  bool inPlace = true;
+  EXPECT_FALSE(ReplaceFileWith(fs_, "trans.fil", "trans.bkp", "sort.wk1", &inPlace));
   EXPECT_EQ(ReadFile("trans.fil"), "sorted");
+  EXPECT_FALSE(inPlace);
+
+  // Only the folder sync after the last rename failed: the new content is
+  // in place, and the caller is told so.
+  WriteFile("sort.wk1", "again");
+  fs_.FailSync(2, "[folder]");
+  EXPECT_FALSE(ReplaceFileWith(fs_, "trans.fil", "trans.bkp", "sort.wk1", &inPlace));
+  EXPECT_EQ(ReadFile("trans.fil"), "again");
+  EXPECT_TRUE(inPlace);
+  EXPECT_EQ(ReadFile("trans.bkp"), "sorted");
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ class FaultFile : public File {
 
   int64_t Size() override { return base_->Size(); }
 
+  bool Truncate(int64_t length) override {
+    if (owner_->ShouldFail(FaultFileSystem::kTruncate, name_)) return false;
+    return base_->Truncate(length);
+  }
+
  private:
   std::unique_ptr<File> base_;
   std::string name_;
@@ -66,6 +71,9 @@ void FaultFileSystem::FailRename(int nth, std::string nameMatch) {
 }
 void FaultFileSystem::FailDelete(int nth, std::string nameMatch) {
   Arm(kDelete, nth, std::move(nameMatch));
+}
+void FaultFileSystem::FailTruncate(int nth, std::string nameMatch) {
+  Arm(kTruncate, nth, std::move(nameMatch));
 }
 
 void FaultFileSystem::ClearFaults() {

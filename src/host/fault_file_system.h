@@ -6,7 +6,7 @@
 //   ScriptHost host("...", std::move(faults));
 //   f->FailWrite(2, WriteFault::kShort, ".tmp");  // 2nd write to a *.tmp file
 //
-// Each kind of call (write, sync, open/create, rename, delete) has at most
+// Each kind of call (write, sync, open/create, rename, delete, truncate) has at most
 // one armed fault: "fail the Nth such call from now", N counted from 1 over
 // every file, or only over calls whose file name contains `nameMatch`
 // (without regard to case; empty matches every name). Arming a kind again
@@ -46,8 +46,10 @@ class FaultFileSystem : public FileSystem {
   void FailRename(int nth, std::string nameMatch = "");
   // Delete calls; a failed delete returns false with LastError 5.
   void FailDelete(int nth, std::string nameMatch = "");
+  // File::Truncate calls; a failed one returns false and cuts nothing.
+  void FailTruncate(int nth, std::string nameMatch = "");
   // When set, once any armed fault has fired every later write, sync, open,
-  // create, rename and delete fails too, as if the machine had stopped
+  // create, rename, delete and truncate fails too, as if the machine had stopped
   // there: what is on disk is what the calls before it left.
   void FailAllAfterFault(bool on) { sticky_ = on; }
   // Makes Link answer false without trying, as on a file system that has
@@ -64,6 +66,7 @@ class FaultFileSystem : public FileSystem {
   int Opens() const { return counts_[kOpen]; }
   int Renames() const { return counts_[kRename]; }
   int Deletes() const { return counts_[kDelete]; }
+  int Truncates() const { return counts_[kTruncate]; }
   // Renames and links done since the folder was last synced: a power loss
   // now could undo them.
   int UnsyncedRenames() const { return unsyncedRenames_; }
@@ -81,7 +84,7 @@ class FaultFileSystem : public FileSystem {
 
   // Used by the files this system hands out: true when this call of `kind`
   // on `name` is to fail. Counts the call.
-  enum Kind { kWrite, kSync, kOpen, kRename, kDelete, kKinds };
+  enum Kind { kWrite, kSync, kOpen, kRename, kDelete, kTruncate, kKinds };
   bool ShouldFail(Kind kind, const std::string& name, const std::string& otherName = "");
   WriteFault WriteFaultKind() const { return writeHow_; }
 

@@ -31,6 +31,13 @@ class File {
   virtual bool Sync() = 0;
   // The file's current length in bytes, or -1.
   virtual int64_t Size() = 0;
+  // Cuts the file to `length` bytes (not more than it holds), as when an
+  // append is taken back; the position is left alone. False on failure.
+  // The default cannot cut anything.
+  virtual bool Truncate(int64_t length) {
+    (void)length;
+    return false;
+  }
 };
 
 class FileSystem {

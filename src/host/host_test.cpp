@@ -300,6 +300,25 @@ TEST_F(FaultFileSystemTest, FailsRenameOpenAndSync) {
   EXPECT_TRUE(file->Sync());
 }
 
+// Truncate takes an append back: the file is cut, the position stays; a
+// faulted truncate cuts nothing.
+TEST_F(FaultFileSystemTest, TruncateCutsTheFileAndCanBeFailed) {
+  WriteFile("trans.a85", "0123456789");
+  std::unique_ptr<File> file;
+  ASSERT_EQ(faults_.Open("trans.a85", &file), OpenResult::kOk);
+  ASSERT_EQ(file->Seek(0, SeekFrom::kEnd), 10);
+  faults_.FailTruncate(1, "trans.a");
+  EXPECT_FALSE(file->Truncate(4));
+  EXPECT_EQ(file->Size(), 10);
+  EXPECT_TRUE(file->Truncate(4));
+  EXPECT_EQ(file->Size(), 4);
+  EXPECT_EQ(file->Seek(0, SeekFrom::kCurrent), 10);
+  EXPECT_FALSE(file->Truncate(-1));
+  file.reset();
+  EXPECT_EQ(ReadFile("trans.a85"), "0123");
+  EXPECT_EQ(faults_.Truncates(), 3);
+}
+
 TEST_F(FaultFileSystemTest, EverythingFailsAfterACrash) {
   faults_.FailAllAfterFault(true);
   faults_.FailWrite(1);

@@ -84,6 +84,15 @@ class PosixFile : public File {
     return st.st_size;
   }
 
+  bool Truncate(int64_t length) override {
+    if (length < 0) return false;
+    int result;
+    do {
+      result = ::ftruncate(fd_, static_cast<off_t>(length));
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+  }
+
  private:
   int fd_;
 };

@@ -68,6 +68,10 @@ class CountingFile : public File {
     count_();
     return file_->Size();
   }
+  bool Truncate(int64_t length) override {
+    count_();
+    return file_->Truncate(length);
+  }
 
  private:
   std::unique_ptr<File> file_;

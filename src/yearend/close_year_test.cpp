@@ -1,0 +1,292 @@
+#include "yearend/close_year.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "checkbook/testutil.h"
+#include "host/fault_file_system.h"
+#include "host/test_support.h"
+
+namespace norva {
+namespace {
+
+using testing::Cleared;
+using testing::FileExists;
+using testing::ReadFile;
+using testing::TransactionBytes;
+using testing::WriteFile;
+
+std::string Item(const std::string& date, const std::string& amount, char type, char bank,
+                 char clear = 'Y', const std::string& category = "FD") {
+  return TransactionBytes(date, "00000", "Item " + date, amount, type, bank, category, ' ', clear);
+}
+
+std::string WithCode(std::string record, const char* code) {
+  record.replace(offsetof(TransactionRecord, categoryCode), 2, code);
+  return record;
+}
+
+std::string Forward(const std::string& year, char bank, const std::string& amount) {
+  const std::string r = "0101" + year + "00000" + testing::Padded("Balance Forward", 30) + amount +
+                        "DZZ0000" + "0Y" + bank + "    ";
+  EXPECT_EQ(r.size(), sizeof(TransactionRecord));
+  return r;
+}
+
+// Year 85 closed over three banks. Bank 1: -100.00 + 250.00 + 1.50
+// (interest) = 151.50 forward; bank 2: -75.00 forward; bank 3 nets to zero
+// and gets no record. An uncleared check of 85 stays with code ZZ; 1986 and
+// a cleared record of bank digit '0' (archived, counted nowhere) as marked.
+const std::string kCheck85 = Item("031585", "000010000", 'C', '1');
+const std::string kDeposit85 = Item("041585", "000025000", 'D', '1');
+const std::string kOpen85 = Item("051585", "000003000", 'C', '1', ' ');
+const std::string kLater86 = Item("010286", "000004000", 'C', '1');
+const std::string kCheck84 = Item("061584", "000007500", 'C', '2');
+const std::string kCharge85 = Item("070185", "000000100", 'S', '3');
+const std::string kRefund85 = Item("070285", "000000100", 'D', '3');
+const std::string kInterest85 = Item("123185", "000000150", 'I', '1');
+const std::string kNoBank85 = Item("080185", "000000999", 'D', '0');
+
+const std::string kOldTrans = kCheck85 + kDeposit85 + kOpen85 + kLater86 + kCheck84 + kCharge85 +
+                              kRefund85 + kInterest85 + kNoBank85;
+const std::string kNewTrans = Forward("86", '1', "000015150") + Forward("86", '2', "999992500") +
+                              WithCode(kOpen85, "ZZ") + kLater86;
+const std::string kClosed85 =
+    kCheck85 + kDeposit85 + kCheck84 + kCharge85 + kRefund85 + kInterest85 + kNoBank85;
+
+class CloseYearTest : public ::testing::Test {
+ protected:
+  CloseYearResult Close(const char* year, FileSystem* fs = nullptr) {
+    return CloseYear(fs ? *fs : *files_, year);
+  }
+  testing::ScopedTempDir dir_;
+  std::unique_ptr<FileSystem> files_ = NewPosixFileSystem();
+};
+
+TEST_F(CloseYearTest, ForwardRecordsInBankOrderThenTheKeptRecords) {
+  WriteFile("trans.fil", kOldTrans);
+  WriteFile("trans.bkp", "older");
+  ASSERT_EQ(Close("85"), CloseYearResult::kDone);
+  EXPECT_EQ(ReadFile("trans.fil"), kNewTrans);
+  EXPECT_EQ(ReadFile("trans.a85"), kClosed85);
+  EXPECT_EQ(ReadFile("trans.bkp"), kOldTrans);
+  EXPECT_FALSE(FileExists("trans.tmp"));
+}
+
+// Year 99 is followed by 00, and the comparison is on the two digits only:
+// closing 99 takes 00 along; closing 85 leaves 86 to 99 alone.
+TEST_F(CloseYearTest, YearDigitsDecideAndNinetyNineRollsToZero) {
+  const std::string y99 = Item("123199", "000001000", 'D', '4');
+  const std::string y00 = Item("010100", "000000200", 'C', '4');
+  const std::string y86 = Item("010186", "000000300", 'D', '4');
+  WriteFile("trans.fil", y99 + y00 + y86);
+  ASSERT_EQ(Close("99"), CloseYearResult::kDone);
+  EXPECT_EQ(ReadFile("trans.fil"), Forward("00", '4', "000001100"));
+  EXPECT_EQ(ReadFile("trans.a99"), y99 + y00 + y86);
+
+  WriteFile("trans.fil", y99 + y00 + y86);
+  ASSERT_EQ(Close("85"), CloseYearResult::kDone);
+  EXPECT_EQ(ReadFile("trans.fil"), Forward("86", '4', "999999800") + y99 + y86);
+  EXPECT_EQ(ReadFile("trans.a85"), y00);
+}
+
+// A year closed twice keeps both runs' records, and the forward record of
+// one closing is a cleared deposit of the next.
+TEST_F(CloseYearTest, ASecondClosingAppendsToTheArchive) {
+  WriteFile("trans.fil", kOldTrans);
+  ASSERT_EQ(Close("85"), CloseYearResult::kDone);
+  const std::string late85 = Item("122885", "000002000", 'C', '1');
+  WriteFile("trans.fil", ReadFile("trans.fil") + late85);
+  ASSERT_EQ(Close("85"), CloseYearResult::kDone);
+  EXPECT_EQ(ReadFile("trans.a85"), kClosed85 + late85);
+  // Bank 1 had 151.50 forward; the late check makes a second record of
+  // -20.00 (the first one, dated 86, is not closed).
+  EXPECT_EQ(ReadFile("trans.fil"), Forward("86", '1', "999998000") + kNewTrans);
+
+  ASSERT_EQ(Close("86"), CloseYearResult::kDone);
+  // 151.50 - 20.00 - 40.00 (the cleared check of 86), and -75.00.
+  EXPECT_EQ(ReadFile("trans.fil"), Forward("87", '1', "000009150") +
+                                       Forward("87", '2', "999992500") + WithCode(kOpen85, "ZZ"));
+  EXPECT_EQ(ReadFile("trans.a86"), Forward("86", '1', "999998000") +
+                                       Forward("86", '1', "000015150") +
+                                       Forward("86", '2', "999992500") + kLater86);
+}
+
+TEST_F(CloseYearTest, NoTransactionFileWritesNothing) {
+  EXPECT_EQ(Close("85"), CloseYearResult::kNoTransactionFile);
+  for (const char* name : {"trans.fil", "trans.tmp", "trans.a85", "trans.bkp"})
+    EXPECT_FALSE(FileExists(name)) << name;
+}
+
+// A piece of a record at the end goes nowhere as a record: an archive
+// ending in one is refused before anything changes; one at the end of
+// trans.fil is left out of both files and kept in trans.bkp.
+TEST_F(CloseYearTest, PiecesOfRecordsAreNeverTakenForRecords) {
+  const std::string piece = kCheck85.substr(0, 20);
+  WriteFile("trans.fil", kOldTrans);
+  WriteFile("trans.a85", kCheck84 + piece);
+  EXPECT_EQ(Close("85"), CloseYearResult::kArchiveDamaged);
+  EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
+  EXPECT_EQ(ReadFile("trans.a85"), kCheck84 + piece);
+  EXPECT_FALSE(FileExists("trans.tmp"));
+  EXPECT_FALSE(FileExists("trans.bkp"));
+
+  std::remove("trans.a85");
+  WriteFile("trans.fil", kOldTrans + piece);
+  ASSERT_EQ(Close("85"), CloseYearResult::kDone);
+  EXPECT_EQ(ReadFile("trans.fil"), kNewTrans);
+  EXPECT_EQ(ReadFile("trans.a85"), kClosed85);
+  EXPECT_EQ(ReadFile("trans.bkp"), kOldTrans + piece);
+}
+
+// The files before a closing of 85 with an archive already there (or not),
+// and a check of what they hold afterwards.
+struct Household {
+  bool archiveThere;
+  const std::string oldArchive = kCheck84;
+
+  void Write() const {
+    for (const char* name : {"trans.fil", "trans.bkp", "trans.a85", "trans.tmp", "trans.bkp.new"})
+      std::remove(name);
+    WriteFile("trans.fil", kOldTrans);
+    WriteFile("trans.bkp", "older");
+    if (archiveThere) WriteFile("trans.a85", oldArchive);
+  }
+  std::string Before() const { return archiveThere ? oldArchive : ""; }
+  std::string After() const { return Before() + kClosed85; }
+};
+
+using Arm = std::function<void(FaultFileSystem&, int)>;
+struct FaultKind {
+  const char* name;
+  Arm arm;
+  int (FaultFileSystem::*count)() const;
+};
+const FaultKind kFaultKinds[] = {
+    {"open", [](FaultFileSystem& f, int nth) { f.FailOpen(nth); }, &FaultFileSystem::Opens},
+    {"write", [](FaultFileSystem& f, int nth) { f.FailWrite(nth, WriteFault::kShort); },
+     &FaultFileSystem::Writes},
+    {"sync", [](FaultFileSystem& f, int nth) { f.FailSync(nth); }, &FaultFileSystem::Syncs},
+    {"rename", [](FaultFileSystem& f, int nth) { f.FailRename(nth); }, &FaultFileSystem::Renames},
+    {"delete", [](FaultFileSystem& f, int nth) { f.FailDelete(nth); }, &FaultFileSystem::Deletes},
+};
+
+// Each file call of a closing fails in turn. A failure reported before the
+// switch leaves trans.fil, trans.bkp and the archive as they were, with no
+// trans.tmp; one in the switch leaves trans.fil old and the archive cut
+// back; only the folder sync after the switch leaves the closing done.
+TEST_F(CloseYearTest, AFailureAtAnyCallLeavesEverythingAsItWas) {
+  for (bool archiveThere : {true, false}) {
+    const Household house{archiveThere};
+    house.Write();
+    FaultFileSystem counting(NewPosixFileSystem());
+    ASSERT_EQ(Close("85", &counting), CloseYearResult::kDone);
+    for (const FaultKind& kind : kFaultKinds) {
+      for (int nth = 1; nth <= (counting.*kind.count)() + 1; ++nth) {
+        SCOPED_TRACE(std::string(kind.name) + " #" + std::to_string(nth) +
+                     (archiveThere ? ", archive there" : ", no archive"));
+        house.Write();
+        FaultFileSystem faults(NewPosixFileSystem());
+        kind.arm(faults, nth);
+        const CloseYearResult result = Close("85", &faults);
+        bool archiveNow = false;
+        const std::string archive = ReadFile("trans.a85", &archiveNow);
+        EXPECT_FALSE(FileExists("trans.tmp"));
+        if (!faults.FaultFired()) {
+          EXPECT_EQ(result, CloseYearResult::kDone);
+        }
+        if (result == CloseYearResult::kDone || result == CloseYearResult::kNotConfirmed) {
+          EXPECT_EQ(ReadFile("trans.fil"), kNewTrans);
+          EXPECT_EQ(ReadFile("trans.bkp"), kOldTrans);
+          EXPECT_EQ(archive, house.After());
+          continue;
+        }
+        // (A failed first open is trans.fil's: "no transaction file".)
+        EXPECT_TRUE(result == CloseYearResult::kFailed ||
+                    result == CloseYearResult::kNoTransactionFile);
+        EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
+        EXPECT_EQ(archiveNow, archiveThere);
+        EXPECT_EQ(archive, house.Before());
+        // The backup is the old trans.fil only when the switch itself
+        // failed, after the backup was made.
+        const std::string backup = ReadFile("trans.bkp");
+        EXPECT_TRUE(backup == "older" || backup == kOldTrans) << backup;
+      }
+    }
+  }
+}
+
+// The machine stops at each call in turn. trans.fil is there, old or new
+// and whole; once it is new the archive holds the closed records, and while
+// it is old the archive still begins with what it held: no record is in
+// neither file.
+TEST_F(CloseYearTest, AStopAtAnyCallLosesNoRecord) {
+  for (bool archiveThere : {true, false}) {
+    const Household house{archiveThere};
+    house.Write();
+    FaultFileSystem counting(NewPosixFileSystem());
+    ASSERT_EQ(Close("85", &counting), CloseYearResult::kDone);
+    for (const FaultKind& kind : kFaultKinds) {
+      for (int nth = 1; nth <= (counting.*kind.count)(); ++nth) {
+        SCOPED_TRACE(std::string(kind.name) + " #" + std::to_string(nth) +
+                     (archiveThere ? ", archive there" : ", no archive"));
+        house.Write();
+        FaultFileSystem faults(NewPosixFileSystem());
+        faults.FailAllAfterFault(true);
+        kind.arm(faults, nth);
+        Close("85", &faults);
+        ASSERT_TRUE(FileExists("trans.fil"));
+        const std::string now = ReadFile("trans.fil");
+        const std::string archive = ReadFile("trans.a85");
+        if (now == kNewTrans) {
+          EXPECT_EQ(archive, house.After());
+          EXPECT_EQ(ReadFile("trans.bkp"), kOldTrans);
+        } else {
+          EXPECT_EQ(now, kOldTrans);
+          EXPECT_EQ(archive.substr(0, house.Before().size()), house.Before());
+        }
+      }
+    }
+  }
+}
+
+// When the archive cannot be cut back either, its extra records are also
+// still in trans.fil: twice, never lost.
+TEST_F(CloseYearTest, AnArchiveThatCannotBeCutBackKeepsRecordsTwiceNotNever) {
+  const Household house{true};
+  house.Write();
+  FaultFileSystem faults(NewPosixFileSystem());
+  faults.FailRename(1, "trans.fil");
+  faults.FailTruncate(1);
+  EXPECT_EQ(Close("85", &faults), CloseYearResult::kFailed);
+  EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
+  EXPECT_EQ(ReadFile("trans.a85"), house.After());
+}
+
+// On a file system that cannot rename over a file, the live file is
+// removed before the rename; when that rename then fails, trans.fil is put
+// back from the backup just made.
+TEST_F(CloseYearTest, ASwitchFailedHalfWayPutsTransFilBack) {
+  class NoReplacingRename : public FaultFileSystem {
+   public:
+    using FaultFileSystem::FaultFileSystem;
+    bool RenameOver(const std::string& from, const std::string& to) override {
+      return FileSystem::RenameOver(from, to);
+    }
+  };
+  const Household house{true};
+  house.Write();
+  NoReplacingRename faults(NewPosixFileSystem());
+  faults.FailRename(1, "trans.tmp");
+  EXPECT_EQ(Close("85", &faults), CloseYearResult::kFailed);
+  EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
+  EXPECT_EQ(ReadFile("trans.a85"), house.Before());
+  EXPECT_FALSE(FileExists("trans.tmp"));
+}
+
+}  // namespace
+}  // namespace norva

@@ -1,0 +1,142 @@
+#include "yearend/year_end.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "ui/form.h"
+#include "ui/layout.h"
+#include "yearend/close_year.h"
+
+namespace norva {
+namespace {
+
+constexpr int kTextTop = 5;
+constexpr int kTextLeft = 6;
+constexpr int kTextWidth = 68;
+
+constexpr LayoutBox kExplanationBox[] = {{4, 5, 18, 74, ConfigAttr::kMenu}};
+
+constexpr PlacedText kExplanation[] = {
+    {5, 6, "Year End processing involves taking all cleared transactions for the"},
+    {6, 6, "previous year (and prior) and storing them in an archive file.  The"},
+    {7, 6, "new year's transactions, any uncleared items, and balance forward"},
+    {8, 6, "records are retained in the current file.  Uncleared prior years"},
+    {9, 6, "transactions are changed to a category code of ZZ so that the new"},
+    {10, 6, "year's budgets will not be affected.  All banks are processed."},
+    {12, 6, "Before running the Year End process, you should make sure that"},
+    {13, 6, "everything is in balance and all cleared items are properly coded."},
+    {15, 6, "You will be asked to enter a two-digit year for last year.  For"},
+    {16, 6, "example for 1985 and prior enter 85.  All cleared transactions for"},
+    {17, 6, "1985 and prior will be stored in a file named TRANS.A85."},
+    {20, 21, "Enter G (F2) to Go Ahead"},
+    {21, 21, "Enter E (ESC) to Return to prior menu"},
+};
+
+constexpr ScreenLayout kScreen{"YEAR END PROCESSING", "Z01", kExplanationBox, {}, kExplanation};
+
+constexpr uint8_t kF2 = key::kF1 + 1;
+
+constexpr int kChoiceTop = 20;
+constexpr int kChoiceLeft = 21;
+constexpr int kChoiceWidth = 37;
+
+// The year field and its prompts.
+constexpr FormField kYearField[] = {{
+    .kind = FieldKind::kText,
+    .row = 23,
+    .col = 60,
+    .width = 2,
+    .prompts = {{{23, 21, "Enter two-digits for last year - yy"},
+                 {24, 40, "ESCape to return to prior Menu"}}},
+}};
+constexpr Form kYearForm{kYearField};
+
+// Messages at row 24, column 1, in the cells left of the Escape prompt.
+constexpr int kMessageRow = 24;
+constexpr int kMessageCol = 1;
+constexpr int kMessageWidth = 38;
+constexpr std::string_view kInvalidYear = "Invalid year entered.";
+constexpr std::string_view kNoTransactionFile = "Error - No Transaction File Found";
+constexpr std::string_view kFailed = "Error - Disk Error, Nothing Changed";
+constexpr std::string_view kNotConfirmed = "Year End Done - Folder Sync Failed";
+
+void ShowYearMessage(Norva& n, std::string_view text) {
+  PutPadded(n, text, kMessageRow, kMessageCol, kMessageWidth);
+  Beep(n);
+}
+
+// The archive refused for a piece of a record at its end, named as the
+// explanation names archives: "Error - TRANS.A85 Has A Partial Record".
+std::string DamagedArchiveMessage(const char year[2]) {
+  return std::string("Error - TRANS.A") + year[0] + year[1] + " Has A Partial Record";
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Step 1: G or F2 goes on (true), E or Escape leaves (false); any other key
+// beeps and shows the screen again.
+bool AskToGoAhead(Norva& n) {
+  for (;;) {
+    DrawLayout(n, kScreen);
+    for (int row = kTextTop; row < kTextTop + 13; ++row)
+      SetAttr(n, row, kTextLeft, kTextWidth, n.config.entryAttr);
+    Beep(n);
+    const WholeKey k = ReadWholeKey(n);
+    if (k.extended ? k.code == kF2 : (k.code == 'G' || k.code == 'g')) return true;
+    if (!k.extended && (k.code == 'E' || k.code == 'e' || k.code == key::kEscape)) return false;
+    Beep(n);
+  }
+}
+
+// Steps 2 to 9: the year, then the closing; a refusal or a failed closing
+// shows its message and asks again.
+class YearHooks : public FormHooks {
+ public:
+  explicit YearHooks(Norva& n) : n_(n) {}
+
+  void Start() override {
+    for (int row = kChoiceTop; row < kChoiceTop + 2; ++row)
+      SetPlainAttr(n_, row, kChoiceLeft, kChoiceWidth);
+  }
+
+  FormStep Accepted(int, const FieldValue& value) override {
+    const char* year = value.bytes;
+    if (value.size != 2 || !IsDigit(year[0]) || !IsDigit(year[1])) {
+      ShowYearMessage(n_, kInvalidYear);
+      return FormStep::kRestart;
+    }
+    switch (CloseYear(n_.host.Files(), year)) {
+      case CloseYearResult::kDone:
+        return FormStep::kFinish;
+      case CloseYearResult::kNoTransactionFile:
+        ShowYearMessage(n_, kNoTransactionFile);
+        break;
+      case CloseYearResult::kArchiveDamaged:
+        ShowYearMessage(n_, DamagedArchiveMessage(year));
+        break;
+      case CloseYearResult::kFailed:
+        ShowYearMessage(n_, kFailed);
+        break;
+      case CloseYearResult::kNotConfirmed:
+        ShowYearMessage(n_, kNotConfirmed);
+        break;
+    }
+    return FormStep::kRestart;
+  }
+
+ private:
+  Norva& n_;
+};
+
+}  // namespace
+
+void RunYearEnd(Norva& n) {
+  if (!AskToGoAhead(n)) return;
+  YearHooks hooks(n);
+  RunForm(n, kYearForm, hooks);
+}
+
+}  // namespace norva
