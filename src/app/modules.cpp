@@ -5,6 +5,7 @@
 #include "checkbook/checkbook_menu.h"
 #include "reports/budgets.h"
 #include "reports/reports_menu.h"
+#include "tax/worksheet_screens.h"
 #include "ui/help_viewer.h"
 
 namespace norva {
@@ -26,11 +27,14 @@ void RunModule(Norva& n, char letter) {
     case 'T':
       RunCategoryMenu(n);
       break;
+    case 'F':
+      RunTaxEstimator(n);
+      break;
     case 'H':
       ShowHelp(n, 2);
       break;
     default:
-      // Record files, net worth, tax and year-end are not
+      // Record files, net worth and year-end are not
       // part of this build yet: back to the main menu.
       break;
   }

@@ -8,17 +8,25 @@
 namespace norva {
 
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount, int digits,
-                            int decimals) {
+                            int decimals, KeyFlags* ended, const AmountNotice* notice) {
   bool refused = false;
+  auto clear = [&] {
+    if (!refused) return;
+    if (notice)
+      notice->clear(n);
+    else
+      ClearMessage(n);
+  };
   for (;;) {
     KeyFlags flags;
     InputBuffer in(static_cast<uint8_t>(capacity));
     SetCursor(n, row, col);
     ReadAmountText(n, flags, in);
+    if (ended) *ended = flags;
     // However the field is left, a refusal's message goes with it: the
     // caller's next field must not show a complaint about this one.
     if (flags.Escape() || in.count == 0) {
-      if (refused) ClearMessage(n);
+      clear();
       return flags.Escape() ? AmountEntry::kEscape : AmountEntry::kEmpty;
     }
     AmountTextProblem problem = CheckAmountText(in.chars, in.count, digits - decimals, decimals);
@@ -29,13 +37,16 @@ AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amou
       if (IsNegativeDigits(value)) problem = AmountTextProblem::kTooManyIntegerDigits;
     }
     if (problem != AmountTextProblem::kOk) {
-      ShowError(n, AmountTextMessage(problem, decimals));
+      if (notice)
+        notice->show(n, AmountTextMessage(problem, decimals));
+      else
+        ShowError(n, AmountTextMessage(problem, decimals));
       FillChars(n, row, col, capacity, ' ');
       refused = true;
       continue;
     }
     std::memcpy(amount, value, static_cast<size_t>(digits));
-    if (refused) ClearMessage(n);
+    clear();
     return AmountEntry::kAmount;
   }
 }
