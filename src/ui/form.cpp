@@ -98,7 +98,7 @@ Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
         case AmountEntry::kEscape:
           return Read::kEscape;
         case AmountEntry::kEmpty:
-          return Read::kEmpty;
+          return FromFlags(ended, 0);
         case AmountEntry::kAmount:
           break;
       }
