@@ -22,6 +22,7 @@ declare -A runs=(
   [digits_fuzz]=50000
   [help_viewer_fuzz]=30000
   [files_fuzz]=20000
+  [worksheet_file_fuzz]=20000
 )
 default_runs=20000
 
