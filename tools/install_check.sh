@@ -4,6 +4,9 @@
 # must show the help page from the installed help files. Those are replaced
 # by a marked copy first, so the build tree's own files cannot stand in for
 # them. Then the same from the build tree, which must find its built files.
+# The tax tables tax87.fil to tax91.fil must be installed beside the help
+# files, and F on the main menu must compute with the installed table (a
+# marked copy of tax90.fil whose exemption amount is 1,234.00).
 # Usage: install_check.sh BUILD_DIR MAKE_HELP
 set -u
 build=${1:?usage: install_check.sh BUILD_DIR MAKE_HELP}
@@ -21,7 +24,9 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >"$dir/install.log" 2>&1 || fail "cmake --install failed"
-for f in bin/norva-script share/norva/help.txt share/norva/help.idx; do
+for f in bin/norva-script share/norva/help.txt share/norva/help.idx \
+  share/norva/tax87.fil share/norva/tax88.fil share/norva/tax89.fil share/norva/tax90.fil \
+  share/norva/tax91.fil; do
   [[ -f $prefix/$f ]] || fail "$f not installed under the prefix"
 done
 while read -r _ what path; do
@@ -38,6 +43,16 @@ mkdir "$dir/empty" "$dir/empty2"
   fail "installed norva-script failed"
 grep -qF "HELP SCREEN" "$dir/out.txt" || fail "no help screen from the installed program"
 grep -qF "INSTALLED HELP COPY" "$dir/out.txt" || fail "the installed help files were not used"
+
+printf '123400' | dd of="$prefix/share/norva/tax90.fil" bs=1 seek=2 conv=notrunc 2>/dev/null ||
+  fail "could not mark the installed tax90.fil"
+printf 'xFx90<Enter>1<Enter>1<Enter>20000<Enter><F8>' >"$dir/taxkeys.txt"
+mkdir "$dir/empty3"
+(cd "$dir/empty3" && "$prefix/bin/norva-script" ../taxkeys.txt --date 010190 >../out.txt) ||
+  fail "installed norva-script failed on the tax estimator"
+grep -qF "INCOME TAX ESTIMATOR" "$dir/out.txt" || fail "no tax estimator from the installed program"
+grep -qF "Tax Table not found" "$dir/out.txt" && fail "the installed program found no tax table"
+grep -qE "Personal Exemptions: +1234\.00" "$dir/out.txt" || fail "the installed tax tables were not used"
 
 (cd "$dir/empty2" && "$build/src/app/norva-script" ../keys.txt --date 010190 >../out.txt) ||
   fail "norva-script of the build tree failed"

@@ -23,6 +23,7 @@ declare -A runs=(
   [help_viewer_fuzz]=30000
   [files_fuzz]=20000
   [close_year_fuzz]=5000
+  [worksheet_file_fuzz]=20000
 )
 default_runs=20000
 

@@ -5,6 +5,7 @@
 #include "checkbook/checkbook_menu.h"
 #include "reports/budgets.h"
 #include "reports/reports_menu.h"
+#include "tax/worksheet_screens.h"
 #include "ui/help_viewer.h"
 #include "yearend/year_end.h"
 
@@ -30,11 +31,14 @@ void RunModule(Norva& n, char letter) {
     case 'Y':
       RunYearEnd(n);
       break;
+    case 'F':
+      RunTaxEstimator(n);
+      break;
     case 'H':
       ShowHelp(n, 2);
       break;
     default:
-      // Record files, net worth and tax are not
+      // Record files and net worth are not
       // part of this build yet: back to the main menu.
       break;
   }

@@ -12,29 +12,41 @@ namespace {
 // The loop every amount field shares: read, check, refuse with a message
 // and read again, or hand the value over. `convert` checks the typed text
 // and, when it makes a value, writes it to its digit field.
+// `ended` and `notice` as ReadAmountEntry takes them (either may be null).
 template <class Convert>
 AmountEntry ReadCheckedAmount(Norva& n, int row, int col, int capacity, int decimals,
-                              Convert convert) {
+                              KeyFlags* ended, const AmountNotice* notice, Convert convert) {
   bool refused = false;
+  auto clear = [&] {
+    if (!refused) return;
+    if (notice)
+      notice->clear(n);
+    else
+      ClearMessage(n);
+  };
   for (;;) {
     KeyFlags flags;
     InputBuffer in(static_cast<uint8_t>(capacity));
     SetCursor(n, row, col);
     ReadAmountText(n, flags, in);
+    if (ended) *ended = flags;
     // However the field is left, a refusal's message goes with it: the
     // caller's next field must not show a complaint about this one.
     if (flags.Escape() || in.count == 0) {
-      if (refused) ClearMessage(n);
+      clear();
       return flags.Escape() ? AmountEntry::kEscape : AmountEntry::kEmpty;
     }
     AmountTextProblem problem = convert(in);
     if (problem != AmountTextProblem::kOk) {
-      ShowError(n, AmountTextMessage(problem, decimals));
+      if (notice)
+        notice->show(n, AmountTextMessage(problem, decimals));
+      else
+        ShowError(n, AmountTextMessage(problem, decimals));
       FillChars(n, row, col, capacity, ' ');
       refused = true;
       continue;
     }
-    if (refused) ClearMessage(n);
+    clear();
     return AmountEntry::kAmount;
   }
 }
@@ -42,21 +54,23 @@ AmountEntry ReadCheckedAmount(Norva& n, int row, int col, int capacity, int deci
 }  // namespace
 
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount, int digits,
-                            int decimals) {
-  return ReadCheckedAmount(n, row, col, capacity, decimals, [&](const InputBuffer& in) {
-    AmountTextProblem problem = CheckAmountText(in.chars, in.count, digits - decimals, decimals);
-    if (problem != AmountTextProblem::kOk) return problem;
-    char value[kMaxDigits];
-    ParsedToDigits(ParseAmount(in.chars, in.count), digits, decimals, value);
-    // A leading 9 reads as a negative amount in every file and report.
-    if (IsNegativeDigits(value)) return AmountTextProblem::kTooManyIntegerDigits;
-    std::memcpy(amount, value, static_cast<size_t>(digits));
-    return AmountTextProblem::kOk;
-  });
+                            int decimals, KeyFlags* ended, const AmountNotice* notice) {
+  return ReadCheckedAmount(
+      n, row, col, capacity, decimals, ended, notice, [&](const InputBuffer& in) {
+        AmountTextProblem problem =
+            CheckAmountText(in.chars, in.count, digits - decimals, decimals);
+        if (problem != AmountTextProblem::kOk) return problem;
+        char value[kMaxDigits];
+        ParsedToDigits(ParseAmount(in.chars, in.count), digits, decimals, value);
+        // A leading 9 reads as a negative amount in every file and report.
+        if (IsNegativeDigits(value)) return AmountTextProblem::kTooManyIntegerDigits;
+        std::memcpy(amount, value, static_cast<size_t>(digits));
+        return AmountTextProblem::kOk;
+      });
 }
 
 AmountEntry ReadDollarEntry(Norva& n, int row, int col, int capacity, char* dollars, int digits) {
-  return ReadCheckedAmount(n, row, col, capacity, 0, [&](const InputBuffer& in) {
+  return ReadCheckedAmount(n, row, col, capacity, 0, nullptr, nullptr, [&](const InputBuffer& in) {
     int point = 0;
     while (point < in.count && in.chars[point] != '.') ++point;
     // The field takes only digits and points, so the whole part can only be

@@ -15,6 +15,14 @@ namespace norva {
 // How an amount field ended.
 enum class AmountEntry { kAmount, kEmpty, kEscape };
 
+// Where an amount field tells a refusal, for a screen whose message place
+// is not the message box: `show` writes the message (and beeps), `clear`
+// puts back what was there.
+struct AmountNotice {
+  void (*show)(Norva& n, std::string_view message);
+  void (*clear)(Norva& n);
+};
+
 // Reads an amount field of at most `capacity` characters at (row, col)
 // into a digit string of `digits` characters with `decimals` of them after
 // the point (money: 9 and 2). Typed text that does not make such an amount
@@ -26,9 +34,12 @@ enum class AmountEntry { kAmount, kEmpty, kEscape };
 // function or arrow key, on an empty field) and kEscape it is untouched.
 // Whichever way the field ends, a message box shown by a refusal has been
 // cleared (rows 22-24, columns 1-34: whatever the caller had there is
-// blank).
+// blank). With `notice` the refusal is told and cleared through it instead
+// of the message box. With `ended`, the field's KeyFlags are copied there
+// (which function or arrow key made an empty entry).
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount,
-                            int digits = kAmountDigits, int decimals = kAmountDecimals);
+                            int digits = kAmountDigits, int decimals = kAmountDecimals,
+                            KeyFlags* ended = nullptr, const AmountNotice* notice = nullptr);
 
 // A whole-dollar field (the budgets) read as ReadAmountEntry reads an
 // amount, into `digits` (1 to 9) unsigned digits at `dollars`: the digits

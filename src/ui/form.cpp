@@ -34,7 +34,7 @@ int StoredSize(const FormField& f) {
 bool IsTextKind(FieldKind kind) { return kind == FieldKind::kText || kind == FieldKind::kCode; }
 
 // How one read of a field ended.
-enum class Read { kValue, kEmpty, kEscape, kRefused, kWindow, kUp, kDown };
+enum class Read { kValue, kEmpty, kEscape, kRefused, kWindow, kUp, kDown, kFunction };
 
 struct ReadResult {
   Read how;
@@ -60,13 +60,24 @@ Read FromAmountEntry(AmountEntry end) {
   return Read::kValue;
 }
 
+// The function key (1-10) that ended an entry, 0 for none.
+int FunctionKeyOf(const KeyFlags& flags) {
+  for (int k = 1; k <= 10; ++k)
+    if (flags.F(k)) return k;
+  return 0;
+}
+
 // One read of `f` at its position; on kValue `out` holds its stored form.
-Read ReadOnce(Norva& n, const FormField& f, char* out) {
+// `ended` gets the flags of the entry (all clear for a key field).
+Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
+              const AmountNotice* notice) {
+  ended.Clear();
   if (f.blankBeforeRead > 0) BlankCells(n, f.row, f.col, f.blankBeforeRead);
   switch (f.kind) {
     case FieldKind::kText:
     case FieldKind::kCode: {
       TextEntry e = ReadPaddedText(n, f.row, f.col, f.width, out, f.chars);
+      ended = e.flags;
       if (f.kind == FieldKind::kCode && e.flags.F(1)) return Read::kWindow;
       return FromFlags(e.flags, e.typed);
     }
@@ -77,6 +88,7 @@ Read ReadOnce(Norva& n, const FormField& f, char* out) {
       InputBuffer in(static_cast<uint8_t>(width));
       SetCursor(n, f.row, f.col);
       ReadDigits(n, flags, in);
+      ended = flags;
       Read how = FromFlags(flags, in.count);
       if (how != Read::kValue) return how;
       if (f.kind == FieldKind::kDigits) {
@@ -97,9 +109,14 @@ Read ReadOnce(Norva& n, const FormField& f, char* out) {
       const bool number = f.kind == FieldKind::kNumber;
       const int digits = number ? kAmountDigits : f.digits;
       const int decimals = number ? kAmountDecimals : f.decimals;
-      Read how =
-          FromAmountEntry(ReadAmountEntry(n, f.row, f.col, f.width, amount, digits, decimals));
-      if (how != Read::kValue) return how;
+      switch (ReadAmountEntry(n, f.row, f.col, f.width, amount, digits, decimals, &ended, notice)) {
+        case AmountEntry::kEscape:
+          return Read::kEscape;
+        case AmountEntry::kEmpty:
+          return FromFlags(ended, 0);
+        case AmountEntry::kAmount:
+          break;
+      }
       // A check number is the five lowest whole-number digits ("123456"
       // gives 23456, "12.5" gives 00012).
       if (number) {
@@ -161,6 +178,11 @@ class FormRun {
             prompts = true;
             break;
           }
+          if (form_.wrap) {
+            i = 0;
+            prompts = true;
+            break;
+          }
           i = Count() - 1;
           switch (hooks_.Completed()) {
             case FormStep::kLeave:
@@ -191,12 +213,25 @@ class FormRun {
           return FormEnd::kCompleted;
         case FormStep::kLeave:
           return FormEnd::kLeft;
+        case FormStep::kGoTo: {
+          const int to = wrapTo_ >= 0 ? wrapTo_ : hooks_.GoToField();
+          wrapTo_ = -1;
+          i = to >= 0 && to < Count() ? to : 0;
+          prompts = true;
+          break;
+        }
       }
     }
   }
 
  private:
   int Count() const { return static_cast<int>(form_.fields.size()); }
+
+  // A move of the runner's own to field `to` (wrapping round).
+  FormStep GoTo(int to) {
+    wrapTo_ = to;
+    return FormStep::kGoTo;
+  }
 
   FormStep Empty(int i, const FormField& f, const char* bytes) {
     switch (f.empty) {
@@ -217,9 +252,21 @@ class FormRun {
     const FormField& f = form_.fields[i];
     hooks_.BeforeRead(i);
     char bytes[InputBuffer::kMaxChars];
-    Read how = ReadOnce(n_, f, bytes);
+    KeyFlags ended;
+    Read how = ReadOnce(n_, f, bytes, ended, form_.amountNotice);
     if ((how == Read::kUp || how == Read::kDown) && !form_.arrows) how = Read::kEmpty;
+    int key = 0;
+    if (form_.functionKeys) {
+      if (how == Read::kEscape && form_.escapeAsKey > 0) {
+        key = form_.escapeAsKey;
+      } else if (how == Read::kEmpty) {
+        key = FunctionKeyOf(ended);
+      }
+      if (key > 0) how = Read::kFunction;
+    }
     switch (how) {
+      case Read::kFunction:
+        return hooks_.FunctionKey(i, key);
       case Read::kEscape:
         if (f.blankOnEscape > 0) BlankCells(n_, f.row, f.col, f.blankOnEscape);
         hooks_.Escaped(i);
@@ -232,9 +279,11 @@ class FormRun {
         BlankCells(n_, f.row, f.col, f.width);
         return FormStep::kRetry;
       case Read::kUp:
-        return i > 0 ? FormStep::kBack : FormStep::kRetry;
+        if (i > 0) return FormStep::kBack;
+        return form_.wrap ? GoTo(Count() - 1) : FormStep::kRetry;
       case Read::kDown:
-        return i + 1 < Count() ? FormStep::kNext : FormStep::kRetry;
+        if (i + 1 < Count()) return FormStep::kNext;
+        return form_.wrap ? GoTo(0) : FormStep::kRetry;
       case Read::kEmpty:
         return Empty(i, f, bytes);
       case Read::kValue:
@@ -246,6 +295,7 @@ class FormRun {
   Norva& n_;
   const Form& form_;
   FormHooks& hooks_;
+  int wrapTo_ = -1;  // set by GoTo for the next kGoTo; -1: the hook's
 };
 
 }  // namespace
@@ -261,7 +311,8 @@ bool EditFormField(Norva& n, const Form& form, int index, FormHooks& hooks) {
   for (;;) {
     hooks.BeforeRead(index);
     char bytes[InputBuffer::kMaxChars];
-    switch (ReadOnce(n, f, bytes)) {
+    KeyFlags ended;
+    switch (ReadOnce(n, f, bytes, ended, form.amountNotice)) {
       case Read::kEscape:
         if (f.blankOnEscape > 0) BlankCells(n, f.row, f.col, f.blankOnEscape);
         hooks.Escaped(index);
@@ -276,6 +327,7 @@ bool EditFormField(Norva& n, const Form& form, int index, FormHooks& hooks) {
       case Read::kUp:
       case Read::kDown:
       case Read::kEmpty:
+      case Read::kFunction:
         if (f.empty == OnEmpty::kAskAgainPrompts) ShowFieldPrompts(n, form, index);
         continue;
       case Read::kValue:

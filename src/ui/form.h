@@ -32,6 +32,11 @@
 // Text kinds refuse the characters `chars` excludes (by default control
 // characters; kKeyField also FFh as the first character).
 //
+// A form may also take the function keys (`functionKeys`: F1-F10, and
+// Escape as one of them, go to FormHooks::FunctionKey) and run round
+// (`wrap`: after the last field comes the first, before the first the
+// last), as a worksheet whose keys act on the whole screen does.
+//
 // An empty entry (Enter alone, or a function or arrow key the form does not
 // use) is handled as `empty` says. Nothing is stored for an empty non-text
 // field; the Accepted hook gets it with FieldValue::empty set.
@@ -44,6 +49,7 @@
 #include "console/digits.h"
 #include "console/field_entry.h"
 #include "console/norva.h"
+#include "ui/fields.h"
 #include "ui/layout.h"
 
 namespace norva {
@@ -91,6 +97,19 @@ struct Form {
   // Up goes to the previous field, Down to the next (not past either end),
   // keeping the field's value.
   bool arrows = false;
+  // F1-F10 ending a field (with nothing stored) go to FormHooks::FunctionKey
+  // instead of counting as an empty entry; a kCode field's F1 still opens
+  // its window.
+  bool functionKeys = false;
+  // With functionKeys, Escape is given to FunctionKey as this key (1-10);
+  // 0 leaves Escape its own meaning.
+  int escapeAsKey = 0;
+  // Next after the last field goes to the first (Completed is not called);
+  // with arrows, Up on the first goes to the last and Down on the last to
+  // the first.
+  bool wrap = false;
+  // Where kAmount fields tell a refusal; nullptr: the message box.
+  const AmountNotice* amountNotice = nullptr;
 };
 
 // An accepted value as stored: `size` bytes at `bytes` (nothing when
@@ -110,6 +129,7 @@ enum class FormStep {
   kRestart,  // Start, then the first field
   kFinish,   // end the form: RunForm answers kCompleted
   kLeave,    // end the form: RunForm answers kLeft
+  kGoTo,     // the field FormHooks::GoToField answers, prompts shown
 };
 
 class FormHooks {
@@ -129,6 +149,11 @@ class FormHooks {
   virtual FormStep Completed() { return FormStep::kFinish; }
   // F1 in a kCode field.
   virtual void CodeWindow(int /*field*/) {}
+  // With Form::functionKeys: function key `key` (1-10) ended `field`,
+  // nothing stored.
+  virtual FormStep FunctionKey(int /*field*/, int /*key*/) { return FormStep::kRetry; }
+  // The field a kGoTo goes to (out of range: the first).
+  virtual int GoToField() { return 0; }
 };
 
 enum class FormEnd { kCompleted, kLeft };

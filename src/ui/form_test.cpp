@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/script_host.h"
@@ -278,6 +280,98 @@ TEST(FormRunner, PromptsClearTheirAreaAndShowTheFieldsLines) {
   EXPECT_FALSE(r.finished);
   EXPECT_EQ(r.host.Text(20, 2, 10), "next      ");
   EXPECT_EQ(r.host.Text(21, 2, 10), "          ");
+}
+
+// A screen whose keys act on the whole form: function keys and Escape go to
+// the hook, the fields run round.
+class KeyRecorder : public Recorder {
+ public:
+  FormStep FunctionKey(int field, int key) override {
+    keys.push_back({field, key});
+    if (key == 10) return FormStep::kLeave;
+    if (key == 5) return FormStep::kGoTo;
+    return FormStep::kAgain;
+  }
+  int GoToField() override { return 2; }
+  std::vector<std::pair<int, int>> keys;
+};
+
+int noticesShown = 0;
+int noticesCleared = 0;
+void CountShown(Norva&, std::string_view) { ++noticesShown; }
+void CountCleared(Norva&) { ++noticesCleared; }
+constexpr AmountNotice kCountingNotice{CountShown, CountCleared};
+
+const FormField kRoundFields[] = {
+    {.kind = FieldKind::kDigits,
+     .row = 5,
+     .col = 10,
+     .width = 4,
+     .offset = offsetof(Sample, digits)},
+    {.kind = FieldKind::kAmount,
+     .row = 6,
+     .col = 10,
+     .width = 7,
+     .offset = offsetof(Sample, amount),
+     .digits = 7,
+     .decimals = 2},
+    {.kind = FieldKind::kText, .row = 7, .col = 10, .width = 6, .offset = offsetof(Sample, name)},
+};
+
+TEST(FormRunner, FunctionKeysGoToTheHookAndTheFieldsRunRound) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    std::vector<std::pair<int, int>> seen;  // (field, key) given to the hook
+    int readingRow;                         // the field read when the keys ran out
+  } cases[] = {
+      {"F-keys end a field of any kind", "<F3>1<Enter><F8><Down><F2>", {{0, 3}, {1, 8}, {2, 2}}, 7},
+      {"Escape is F10", "12<Enter><Esc>", {{1, 10}}, 0},
+      {"Up on the first goes to the last", "<Up>", {}, 7},
+      {"Up from an amount", "<Down><Up>", {}, 5},
+      {"Down on the last to the first", "<Down><Down><Down>", {}, 5},
+      {"Enter after the last: the first again", "1<Enter>2<Enter>x<Enter>", {}, 5},
+      {"a hook's kGoTo", "<F5>", {{0, 5}}, 7},
+  };
+  for (const Case& c : cases) {
+    ScriptHost host(c.keys);
+    Norva n(host);
+    KeyRecorder hooks;
+    Form form{kRoundFields};
+    form.arrows = true;
+    form.functionKeys = true;
+    form.escapeAsKey = 10;
+    form.wrap = true;
+    FormEnd end = FormEnd::kCompleted;
+    const bool finished = testing::RunsToEnd([&] { end = RunForm(n, form, hooks); });
+    EXPECT_EQ(hooks.keys, c.seen) << c.what;
+    EXPECT_EQ(hooks.completed, 0) << c.what;
+    if (c.readingRow == 0) {
+      EXPECT_TRUE(finished) << c.what;
+      EXPECT_EQ(end, FormEnd::kLeft) << c.what;
+    } else {
+      EXPECT_FALSE(finished) << c.what;
+      EXPECT_EQ(host.Video().cursorRow, c.readingRow) << c.what;
+    }
+  }
+  // Without functionKeys an F-key is still an empty entry.
+  FormRun plain("<F3>");
+  EXPECT_EQ(plain.hooks.empties, (std::vector<int>{0}));
+}
+
+TEST(FormRunner, AmountRefusalsGoWhereTheFormSays) {
+  ScriptHost host("123456<Enter>1.5<Enter>");
+  Norva n(host);
+  Recorder hooks;
+  Form form{std::span<const FormField>(kRoundFields).subspan(1, 1)};
+  form.amountNotice = &kCountingNotice;
+  noticesShown = noticesCleared = 0;
+  ASSERT_TRUE(testing::RunsToEnd([&] { RunForm(n, form, hooks); }));
+  EXPECT_EQ(noticesShown, 1);
+  EXPECT_EQ(noticesCleared, 1);
+  EXPECT_EQ(std::string(hooks.sample.amount, 7), "0000150");
+  // The message box was never drawn.
+  EXPECT_NE(host.Attr(23, 2), n.config.boxAttr);
 }
 
 }  // namespace
