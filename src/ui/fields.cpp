@@ -8,7 +8,7 @@
 namespace norva {
 
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount, int digits,
-                            int decimals) {
+                            int decimals, bool cutDecimals) {
   bool refused = false;
   for (;;) {
     KeyFlags flags;
@@ -21,7 +21,11 @@ AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amou
       if (refused) ClearMessage(n);
       return flags.Escape() ? AmountEntry::kEscape : AmountEntry::kEmpty;
     }
-    AmountTextProblem problem = CheckAmountText(in.chars, in.count, digits - decimals, decimals);
+    // Cut decimals are checked against the most a parse holds, so that only
+    // the whole-number part can be refused.
+    constexpr int kParsedDecimals = kMaxDigits / 2;
+    AmountTextProblem problem = CheckAmountText(in.chars, in.count, digits - decimals,
+                                                cutDecimals ? kParsedDecimals : decimals);
     char value[18];
     if (problem == AmountTextProblem::kOk) {
       ParsedToDigits(ParseAmount(in.chars, in.count), digits, decimals, value);

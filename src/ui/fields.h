@@ -26,9 +26,11 @@ enum class AmountEntry { kAmount, kEmpty, kEscape };
 // function or arrow key, on an empty field) and kEscape it is untouched.
 // Whichever way the field ends, a message box shown by a refusal has been
 // cleared (rows 22-24, columns 1-34: whatever the caller had there is
-// blank).
+// blank). With `cutDecimals` more decimals than `decimals` are no refusal:
+// the first `decimals` of them are kept and the rest cut, not rounded.
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount,
-                            int digits = kAmountDigits, int decimals = kAmountDecimals);
+                            int digits = kAmountDigits, int decimals = kAmountDecimals,
+                            bool cutDecimals = false);
 
 // A text field of at most `width` characters at (row, col). Unless it was
 // left with Escape, `field` holds the typed text padded with spaces to

@@ -82,7 +82,7 @@ Read ReadOnce(Norva& n, const FormField& f, char* out) {
       const bool number = f.kind == FieldKind::kNumber;
       const int digits = number ? kAmountDigits : f.digits;
       const int decimals = number ? kAmountDecimals : f.decimals;
-      switch (ReadAmountEntry(n, f.row, f.col, f.width, amount, digits, decimals)) {
+      switch (ReadAmountEntry(n, f.row, f.col, f.width, amount, digits, decimals, f.cutDecimals)) {
         case AmountEntry::kEscape:
           return Read::kEscape;
         case AmountEntry::kEmpty:

@@ -19,7 +19,8 @@
 //            digits mmddyy (5 digits get a leading '0')
 //   kAmount  ReadAmountEntry with capacity `width`; stores `digits` digits
 //            with `decimals` decimals; shown formatted (ShowAmount) over
-//            `width` blanked cells
+//            `width` blanked cells; with `cutDecimals` further decimals
+//            are cut rather than refused
 //   kNumber  an amount field of capacity `width` whose five lowest
 //            whole-number digits are stored (5 bytes): a check number
 //   kKey     one key without echo, stored as typed (1 byte); an extended
@@ -67,6 +68,7 @@ struct FormField {
   int blankOnEscape = 0;    // cells blanked when Escape steps back from the field
   int blankOnRefusal = 0;   // cells blanked when a date of the wrong length is asked again
   TextChars chars = TextChars::kPrintable;
+  bool cutDecimals = false;  // kAmount
 };
 
 // Rows cleared (`width` spaces from `col` on each of `lines` rows from
