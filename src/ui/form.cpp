@@ -290,6 +290,8 @@ void ClearFieldPrompts(Norva& n, const FormField& field) {
   }
 }
 
+int StoredFieldSize(const FormField& field) { return StoredSize(field); }
+
 int ShowFieldValue(Norva& n, const FormField& f, const char* record) {
   const char* bytes = record + f.offset;
   switch (f.kind) {

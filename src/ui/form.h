@@ -144,6 +144,9 @@ bool EditFormField(Norva& n, const Form& form, int index, FormHooks& hooks);
 void ShowFieldPrompts(Norva& n, const Form& form, int index);
 // Blanks the cells of the field's prompt texts.
 void ClearFieldPrompts(Norva& n, const FormField& field);
+// The bytes a field stores at its offset (kDate 6, kAmount `digits`,
+// kNumber 5, kKey 1, the other kinds `width`).
+int StoredFieldSize(const FormField& field);
 // Shows the field's stored bytes in `record` at (row, col) as the kind
 // shows an accepted value (kKey: nothing). Returns the cells written.
 int ShowFieldValue(Norva& n, const FormField& field, const char* record);
