@@ -3,6 +3,7 @@
 #include "checkbook/banks.h"
 #include "checkbook/categories.h"
 #include "checkbook/checkbook_menu.h"
+#include "recordfiles/assets.h"
 #include "reports/budgets.h"
 #include "reports/reports_menu.h"
 #include "ui/help_viewer.h"
@@ -25,6 +26,12 @@ void RunModule(Norva& n, char letter) {
       break;
     case 'T':
       RunCategoryMenu(n);
+      break;
+    case 'A':
+      RunAssets(n);
+      break;
+    case 'I':
+      RunInvestments(n);
       break;
     case 'H':
       ShowHelp(n, 2);

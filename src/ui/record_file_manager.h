@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "console/norva.h"
+#include "console/print.h"
 #include "ui/form.h"
 #include "ui/layout.h"
 #include "ui/record_file.h"
@@ -182,6 +183,23 @@ void ForEachLiveRecord(RecordFile& file, Each&& each) {
   while (file.ReadNext(record.get())) {
     if (!IsDeletedRecord(record.get())) each(static_cast<const char*>(record.get()));
   }
+}
+
+// A paged listing: `header()`, then `detail(record)` for every live record
+// of `file` in file order; after every `pageLines` detail lines a form feed
+// and the header again (so the first page has none before it).
+template <typename Header, typename Detail>
+void PrintPages(Norva& n, RecordFile& file, int pageLines, Header&& header, Detail&& detail) {
+  header();
+  int lines = 0;
+  ForEachLiveRecord(file, [&](const char* record) {
+    detail(record);
+    if (++lines >= pageLines) {
+      PrintFormFeed(n);
+      header();
+      lines = 0;
+    }
+  });
 }
 
 }  // namespace norva
