@@ -23,6 +23,7 @@
 #include "checkbook/files.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "recordfiles/assets.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
 #include <sanitizer/common_interface_defs.h>
@@ -63,6 +64,10 @@ constexpr SoakStart kStarts[] = {
     {"bank balances", " PB", 8},
     {"budget menu", " U", 24},
     {"budget comparison", " UX", 16},
+    {"assets/liabilities", " A", 24},
+    {"assets/liabilities form", " AA", 12},
+    {"investments", " I", 24},
+    {"investments form", " IC", 12},
     {"help", " H", 16},
     {"backup", " S", 12},
     {"colour option", " L", 12},
@@ -146,6 +151,10 @@ constexpr FileRule kFileRules[] = {
     {kBankFileName, Shape::kBankFile, 0},
     {kBankBackupName, Shape::kBankFile, 0},
     {"norva.cfg", Shape::kExactly, 25},
+    {kAssetFileName, Shape::kRecordsOf, sizeof(AssetRecord)},
+    {kAssetBackupName, Shape::kRecordsOf, sizeof(AssetRecord)},
+    {kInvestmentFileName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
+    {kInvestmentBackupName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
 };
 
 bool FitsShape(const FileRule& rule, size_t length) {
@@ -180,6 +189,8 @@ constexpr TextFields kTextFields[] = {
     {kTransactionFileName, sizeof(TransactionRecord), offsetof(TransactionRecord, categoryCode), 2},
     {kCategoryFileName, sizeof(CategoryRecord), 0, sizeof(CategoryRecord)},
     {kCheckNumberFileName, sizeof(CheckNumberTable), 0, sizeof(CheckNumberTable)},
+    {kAssetFileName, sizeof(AssetRecord), 0, sizeof(AssetRecord)},
+    {kInvestmentFileName, sizeof(InvestmentRecord), 0, sizeof(InvestmentRecord)},
 };
 
 // Empty string when every file reads back whole, else what is wrong.
