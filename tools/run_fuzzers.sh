@@ -22,6 +22,7 @@ declare -A runs=(
   [digits_fuzz]=50000
   [help_viewer_fuzz]=30000
   [files_fuzz]=20000
+  [record_files_fuzz]=3000
 )
 default_runs=20000
 
