@@ -24,6 +24,7 @@ declare -A runs=(
   [files_fuzz]=20000
   [close_year_fuzz]=5000
   [worksheet_file_fuzz]=20000
+  [record_files_fuzz]=3000
 )
 default_runs=20000
 

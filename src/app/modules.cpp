@@ -3,6 +3,7 @@
 #include "checkbook/banks.h"
 #include "checkbook/categories.h"
 #include "checkbook/checkbook_menu.h"
+#include "recordfiles/assets.h"
 #include "reports/budgets.h"
 #include "reports/reports_menu.h"
 #include "tax/worksheet_screens.h"
@@ -33,6 +34,12 @@ void RunModule(Norva& n, char letter) {
       break;
     case 'F':
       RunTaxEstimator(n);
+      break;
+    case 'A':
+      RunAssets(n);
+      break;
+    case 'I':
+      RunInvestments(n);
       break;
     case 'H':
       ShowHelp(n, 2);

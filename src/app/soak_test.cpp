@@ -24,6 +24,7 @@
 #include "checkbook/files.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "recordfiles/assets.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
 #include <sanitizer/common_interface_defs.h>
@@ -71,6 +72,10 @@ constexpr SoakStart kStarts[] = {
     {"tax schedule A", " Fx<F2>", 16},
     {"tax schedule B", " Fx<F3>", 16},
     {"tax worksheet files", " Fx<F9>", 12},
+    {"assets/liabilities", " A", 24},
+    {"assets/liabilities form", " AA", 12},
+    {"investments", " I", 24},
+    {"investments form", " IC", 12},
     {"help", " H", 16},
     {"backup", " S", 12},
     {"colour option", " L", 12},
@@ -158,6 +163,10 @@ constexpr FileRule kFileRules[] = {
     {kBankBackupName, Shape::kBankFile, 0},
     {"norva.cfg", Shape::kExactly, 25},
     {"trans.a??", Shape::kRecordsOf, sizeof(TransactionRecord)},
+    {kAssetFileName, Shape::kRecordsOf, sizeof(AssetRecord)},
+    {kAssetBackupName, Shape::kRecordsOf, sizeof(AssetRecord)},
+    {kInvestmentFileName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
+    {kInvestmentBackupName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
 };
 
 // The names a rule stands for.
@@ -205,6 +214,8 @@ constexpr TextFields kTextFields[] = {
     {kTransactionFileName, sizeof(TransactionRecord), offsetof(TransactionRecord, categoryCode), 2},
     {kCategoryFileName, sizeof(CategoryRecord), 0, sizeof(CategoryRecord)},
     {kCheckNumberFileName, sizeof(CheckNumberTable), 0, sizeof(CheckNumberTable)},
+    {kAssetFileName, sizeof(AssetRecord), 0, sizeof(AssetRecord)},
+    {kInvestmentFileName, sizeof(InvestmentRecord), 0, sizeof(InvestmentRecord)},
 };
 
 // Empty string when every file reads back whole, else what is wrong.

@@ -54,11 +54,15 @@ AmountEntry ReadCheckedAmount(Norva& n, int row, int col, int capacity, int deci
 }  // namespace
 
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount, int digits,
-                            int decimals, KeyFlags* ended, const AmountNotice* notice) {
+                            int decimals, KeyFlags* ended, const AmountNotice* notice,
+                            bool cutDecimals) {
+  // Cut decimals are checked against the most a parse holds, so that only
+  // the whole-number part can be refused.
+  constexpr int kParsedDecimals = kMaxDigits / 2;
   return ReadCheckedAmount(
       n, row, col, capacity, decimals, ended, notice, [&](const InputBuffer& in) {
-        AmountTextProblem problem =
-            CheckAmountText(in.chars, in.count, digits - decimals, decimals);
+        AmountTextProblem problem = CheckAmountText(in.chars, in.count, digits - decimals,
+                                                    cutDecimals ? kParsedDecimals : decimals);
         if (problem != AmountTextProblem::kOk) return problem;
         char value[kMaxDigits];
         ParsedToDigits(ParseAmount(in.chars, in.count), digits, decimals, value);

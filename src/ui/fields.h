@@ -36,10 +36,13 @@ struct AmountNotice {
 // cleared (rows 22-24, columns 1-34: whatever the caller had there is
 // blank). With `notice` the refusal is told and cleared through it instead
 // of the message box. With `ended`, the field's KeyFlags are copied there
-// (which function or arrow key made an empty entry).
+// (which function or arrow key made an empty entry). With `cutDecimals`
+// more decimals than `decimals` are no refusal: the first `decimals` of
+// them are kept and the rest cut, not rounded.
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount,
                             int digits = kAmountDigits, int decimals = kAmountDecimals,
-                            KeyFlags* ended = nullptr, const AmountNotice* notice = nullptr);
+                            KeyFlags* ended = nullptr, const AmountNotice* notice = nullptr,
+                            bool cutDecimals = false);
 
 // A whole-dollar field (the budgets) read as ReadAmountEntry reads an
 // amount, into `digits` (1 to 9) unsigned digits at `dollars`: the digits

@@ -109,7 +109,8 @@ Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
       const bool number = f.kind == FieldKind::kNumber;
       const int digits = number ? kAmountDigits : f.digits;
       const int decimals = number ? kAmountDecimals : f.decimals;
-      switch (ReadAmountEntry(n, f.row, f.col, f.width, amount, digits, decimals, &ended, notice)) {
+      switch (ReadAmountEntry(n, f.row, f.col, f.width, amount, digits, decimals, &ended, notice,
+                              f.cutDecimals)) {
         case AmountEntry::kEscape:
           return Read::kEscape;
         case AmountEntry::kEmpty:
@@ -351,6 +352,8 @@ void ClearFieldPrompts(Norva& n, const FormField& field) {
     if (width > 0) BlankCells(n, p.row, p.col, width);
   }
 }
+
+int StoredFieldSize(const FormField& field) { return StoredSize(field); }
 
 int ShowFieldValue(Norva& n, const FormField& f, const char* record) {
   const char* bytes = record + f.offset;

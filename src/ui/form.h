@@ -19,7 +19,8 @@
 //            digits mmddyy (5 digits get a leading '0')
 //   kAmount  ReadAmountEntry with capacity `width`; stores `digits` digits
 //            with `decimals` decimals; shown formatted (ShowAmount) over
-//            `width` blanked cells
+//            `width` blanked cells; with `cutDecimals` further decimals
+//            are cut rather than refused
 //   kDollars ReadDollarEntry with capacity `width`; stores `digits` (1 to 9)
 //            unsigned whole-dollar digits (what follows a point is dropped,
 //            a value too large for them is refused and read again); shown
@@ -78,6 +79,7 @@ struct FormField {
   int blankOnEscape = 0;    // cells blanked when Escape steps back from the field
   int blankOnRefusal = 0;   // cells blanked when a date of the wrong length is asked again
   TextChars chars = TextChars::kPrintable;
+  bool cutDecimals = false;  // kAmount
 };
 
 // Rows cleared (`width` spaces from `col` on each of `lines` rows from
@@ -172,6 +174,9 @@ bool EditFormField(Norva& n, const Form& form, int index, FormHooks& hooks);
 void ShowFieldPrompts(Norva& n, const Form& form, int index);
 // Blanks the cells of the field's prompt texts.
 void ClearFieldPrompts(Norva& n, const FormField& field);
+// The bytes a field stores at its offset (kDate 6, kAmount `digits`,
+// kNumber 5, kKey 1, the other kinds `width`).
+int StoredFieldSize(const FormField& field);
 // Shows the field's stored bytes in `record` at (row, col) as the kind
 // shows an accepted value (kKey: nothing). Returns the cells written.
 int ShowFieldValue(Norva& n, const FormField& field, const char* record);

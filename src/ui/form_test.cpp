@@ -157,6 +157,26 @@ TEST(FormRunner, RefusalsAskTheSameFieldAgain) {
   EXPECT_EQ(r.host.Video().cursorCol, 10);
 }
 
+TEST(FormRunner, AmountFieldsCutOrRefuseExtraDecimals) {
+  // One amount field of 7 digits, 2 decimals, each way: a refusing field
+  // asks again after 12.345, a cutting one stores 12.34; both refuse a
+  // whole part that does not fit.
+  for (bool cut : {false, true}) {
+    const FormField field[] = {{.kind = FieldKind::kAmount,
+                                .row = 7,
+                                .col = 10,
+                                .width = 9,
+                                .offset = offsetof(Sample, amount),
+                                .digits = 7,
+                                .decimals = 2,
+                                .cutDecimals = cut}};
+    FormRun r("123456<Enter>12.345<Enter>1.5<Enter>", Form{field});
+    ASSERT_TRUE(r.finished) << cut;
+    EXPECT_EQ(std::string(r.hooks.sample.amount, 7), cut ? "0001234" : "0000150") << cut;
+    EXPECT_EQ(r.host.Beeps(), cut ? 1 : 2) << cut;
+  }
+}
+
 TEST(FormRunner, KeyAndCodeFields) {
   // An extended key in a key field beeps and is read again; F1 in a code
   // field opens the window and reads the code again into a blank field;

@@ -1,0 +1,476 @@
+#include "ui/record_file_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/replace_file.h"
+#include "console/screen.h"
+#include "console/sort.h"
+#include "ui/help_viewer.h"
+
+namespace norva {
+namespace {
+
+constexpr int kRowCol = 5;
+constexpr int kBarWidth = 72;
+constexpr LayoutBox kListBox{3, 3, 19, 78, ConfigAttr::kEntry, /*fillInside=*/true};
+constexpr int kSortMessageRow = 24;
+constexpr int kSortMessageWidth = 27;
+constexpr int kHintWidth = 31;
+
+enum class Command {
+  kNone,
+  kAdd,
+  kDisplay,
+  kChange,
+  kDelete,
+  kPrint,
+  kSort,
+  kSecondSort,
+  kHelp,
+  kLeave,
+  kUp,
+  kDown,
+  kPageUp,
+  kPageDown,
+  kHome,
+  kEnd
+};
+
+// The list's keys: a letter (either case) or plain key, or a scan code.
+struct ListKey {
+  uint8_t letter;
+  uint8_t scanCode;
+  Command command;
+};
+constexpr uint8_t kNoKey = 0xFF;
+constexpr ListKey kListKeys[] = {
+    {'A', 0x3C, Command::kAdd},
+    {'D', 0x3D, Command::kDisplay},
+    {key::kEnter, kNoKey, Command::kDisplay},
+    {'C', 0x3E, Command::kChange},
+    {'L', 0x3F, Command::kDelete},
+    {'P', 0x40, Command::kPrint},
+    {'S', 0x41, Command::kSort},
+    {'T', 0x42, Command::kSecondSort},
+    {'H', key::kF1, Command::kHelp},
+    {'E', kNoKey, Command::kLeave},
+    {key::kEscape, kNoKey, Command::kLeave},
+    {kNoKey, key::kUp, Command::kUp},
+    {kNoKey, key::kDown, Command::kDown},
+    {kNoKey, key::kPgUp, Command::kPageUp},
+    {kNoKey, key::kPgDn, Command::kPageDown},
+    {kNoKey, key::kHome, Command::kHome},
+    {kNoKey, key::kEnd, Command::kEnd},
+};
+
+Command CommandOf(const WholeKey& k) {
+  const uint8_t letter = static_cast<uint8_t>(std::toupper(k.code));
+  for (const ListKey& lk : kListKeys) {
+    if (k.extended ? lk.scanCode == k.code : lk.letter == letter) return lk.command;
+  }
+  return Command::kNone;
+}
+
+bool IsTextKind(FieldKind kind) { return kind == FieldKind::kText || kind == FieldKind::kCode; }
+
+// The cells a field's value takes on the form.
+int ValueCells(const FormField& f) { return f.kind == FieldKind::kDate ? 6 : f.width; }
+
+// A field's empty value: spaces for text, '0' digits for numbers.
+void ClearField(const FormField& f, char* record) {
+  if (f.offset == kNotStored) return;
+  std::memset(record + f.offset, IsTextKind(f.kind) ? ' ' : '0',
+              static_cast<size_t>(StoredFieldSize(f)));
+}
+
+void DrawFormScreen(Norva& n, const RecordFileProfile& p, const ScreenName& title) {
+  DrawLayout(n, ScreenLayout{title.name, title.id, p.formBoxes, {}, p.formLabels});
+}
+
+void ShowFormValues(Norva& n, const RecordFileProfile& p, const char* record) {
+  for (const FormField& f : p.fields) {
+    if (f.offset != kNotStored) ShowFieldValue(n, f, record);
+  }
+}
+
+// Add and change on the form runner: the ESC hint, the highlighted value
+// cells, add's cleared fields, Enter alone keeping a field's value, and
+// the profile's hooks.
+class RecordForm : public FormHooks {
+ public:
+  RecordForm(Norva& n, const RecordFileProfile& p, RecordCommand command, char* record)
+      : n_(n), p_(p), command_(command), record_(record), kept_(InputBuffer::kMaxChars) {}
+
+  char* Record() override { return record_; }
+
+  void Start() override {
+    DrawFormScreen(n_, p_, command_ == RecordCommand::kAdd ? p_.add : p_.change);
+    if (command_ == RecordCommand::kChange) ShowFormValues(n_, p_, record_);
+  }
+
+  void BeforeRead(int i) override {
+    const FormField& f = p_.fields[i];
+    const ScreenPos hint = command_ == RecordCommand::kAdd ? p_.escHints.add : p_.escHints.change;
+    PutPadded(n_, i == 0 ? "Press ESCape to Return to Menu" : "Press ESCape for previous entry",
+              hint.row, hint.col, kHintWidth);
+    if (f.offset != kNotStored) {
+      if (command_ == RecordCommand::kAdd) {
+        ClearField(f, record_);
+        BlankCells(n_, f.row, f.col, ValueCells(f));
+      }
+      std::memcpy(kept_.data(), record_ + f.offset, static_cast<size_t>(StoredFieldSize(f)));
+    }
+    SetAttr(n_, f.row, f.col, ValueCells(f), HighlightAttr(n_.config.entryAttr));
+    if (p_.hooks.beforeField) p_.hooks.beforeField(n_, command_, i, record_);
+  }
+
+  FormStep Accepted(int i, const FieldValue& value) override {
+    const FormField& f = p_.fields[i];
+    if (value.empty && f.offset != kNotStored) {
+      // Nothing typed: the field keeps what it held (a text field's runner
+      // has stored spaces by now).
+      std::memcpy(record_ + f.offset, kept_.data(), static_cast<size_t>(StoredFieldSize(f)));
+      ShowFieldValue(n_, f, record_);
+    }
+    SetAttr(n_, f.row, f.col, ValueCells(f), n_.config.entryAttr);
+    if (p_.hooks.accepted) return p_.hooks.accepted(n_, command_, i, record_);
+    return FormStep::kNext;
+  }
+
+  void Escaped(int i) override {
+    const FormField& f = p_.fields[i];
+    SetAttr(n_, f.row, f.col, ValueCells(f), n_.config.entryAttr);
+    if (f.offset != kNotStored) {
+      if (command_ == RecordCommand::kAdd) {
+        BlankCells(n_, f.row, f.col, ValueCells(f));
+      } else {
+        ShowFieldValue(n_, f, record_);
+      }
+    }
+    if (p_.hooks.escaped) p_.hooks.escaped(n_, command_, i);
+  }
+
+  void CodeWindow(int i) override {
+    if (p_.hooks.codeWindow) p_.hooks.codeWindow(n_, i);
+  }
+
+ private:
+  Norva& n_;
+  const RecordFileProfile& p_;
+  RecordCommand command_;
+  char* record_;
+  std::vector<char> kept_;  // the field's bytes before its read
+};
+
+class ListWindow {
+ public:
+  ListWindow(Norva& n, const RecordFileProfile& p)
+      : n_(n), p_(p), record_(p.recordLength), name_(p.fileName), backup_(p.backupName) {}
+
+  void Run() {
+    if (!Open()) return;
+    Draw();
+    ShowPage(0);
+    for (;;) {
+      const WholeKey k = ReadWholeKey(n_);
+      const Command command = CommandOf(k);
+      if (command == Command::kLeave) return;
+      if (!Dispatch(command)) return;
+    }
+  }
+
+ private:
+  int64_t Count() {
+    const int64_t count = file_->Count();
+    return count < 0 ? 0 : count;
+  }
+  int64_t LastPageTop() { return std::max<int64_t>(0, Count() - p_.rows); }
+
+  // False when the list must close (the file could not be opened again).
+  bool Dispatch(Command command) {
+    switch (command) {
+      case Command::kUp:
+        if (bar_ > 0) MoveBar(bar_ - 1);
+        break;
+      case Command::kDown:
+        if (bar_ + 1 < shown_) MoveBar(bar_ + 1);
+        break;
+      case Command::kHome:
+        ShowPage(0);
+        break;
+      case Command::kEnd:
+        ShowPage(LastPageTop());
+        break;
+      case Command::kPageDown:
+        ShowPage(Count() <= p_.rows ? 0 : pageTop_ + shown_);
+        break;
+      case Command::kPageUp:
+        ShowPage(std::max<int64_t>(0, pageTop_ + shown_ - 2 * p_.rows));
+        break;
+      case Command::kAdd:
+        Add();
+        break;
+      case Command::kDisplay:
+        Display();
+        break;
+      case Command::kChange:
+        Change();
+        break;
+      case Command::kDelete:
+        Delete();
+        break;
+      case Command::kPrint:
+        Print();
+        break;
+      case Command::kSort:
+        return Sort(p_.sortKey);
+      case Command::kSecondSort:
+        return Sort(p_.secondSortKey);
+      case Command::kHelp:
+        ShowHelp(n_, p_.listHelp);
+        break;
+      case Command::kNone:
+      case Command::kLeave:
+        Beep(n_);
+        break;
+    }
+    return true;
+  }
+
+  // Opens the file, creating it with its placeholder when it is missing;
+  // false (after telling why) when the list cannot run.
+  bool Open() {
+    FileSystem& fs = n_.host.Files();
+    if (!fs.Exists(name_)) {
+      const std::string temporary = TemporaryFileName(name_);
+      const std::string copy = fs.Exists(backup_) ? backup_ : fs.Exists(temporary) ? temporary : "";
+      if (!copy.empty()) {
+        // A fresh placeholder file here would pass for the household's
+        // records, and the next sort would make it the backup.
+        ShowRefusal({name_ + " is missing, but " + copy + " is here.",
+                     "To carry on from that copy, copy " + copy + " to " + name_ + ".",
+                     "NORVA has changed nothing."});
+        return false;
+      }
+    }
+    switch (RecordFile::OpenOrCreate(fs, name_, p_.recordLength, &file_)) {
+      case OpenResult::kOk:
+        return true;
+      case OpenResult::kNotFound:
+        MakePlaceholder(n_, p_, record_.data());
+        file_->Append(record_.data());
+        return true;
+      case OpenResult::kFailed:
+        break;
+    }
+    ClearScreen(n_);
+    PutPadded(n_, "Disk Error", 5, 10, 20);
+    WaitForAnyKey(n_);
+    return false;
+  }
+
+  void ShowRefusal(const std::vector<std::string>& lines) {
+    ClearScreen(n_);
+    int row = 5;
+    for (const std::string& line : lines) PutText(n_, line, row++, 10);
+    PutText(n_, "Press any key to return.", row + 1, 10);
+    SetCursor(n_, 24, 79);
+    WaitForAnyKey(n_);
+  }
+
+  void Draw() {
+    ClearScreen(n_);
+    ShowScreenTitle(n_, p_.list.name, p_.list.id);
+    DrawLayoutBox(n_, kListBox);
+    PutTexts(n_, p_.listTexts);
+  }
+
+  void PaintRow(int row, const char* record) {
+    if (IsDeletedRecord(record)) {
+      PutText(n_, p_.deletedText, row, kRowCol);
+      return;
+    }
+    for (const ListColumn& c : p_.columns) {
+      if (c.kind == ListColumn::kText) {
+        PutText(n_, record + c.offset, row, c.col, c.width);
+      } else {
+        const FormattedAmount text = FormatAmount(record + c.offset, c.width, c.decimals);
+        PutText(n_, text.View(), row, c.col);
+      }
+    }
+  }
+
+  // Shows the page from record `top`; past the end, the last page.
+  void ShowPage(int64_t top) {
+    for (int r = 0; r < p_.rows; ++r) BlankCells(n_, p_.firstRow + r, kRowCol, kBarWidth);
+    const int64_t count = Count();
+    if (top >= count) top = LastPageTop();
+    pageTop_ = top;
+    shown_ = 0;
+    while (shown_ < p_.rows && file_->Read(pageTop_ + shown_, record_.data())) {
+      PaintRow(p_.firstRow + shown_, record_.data());
+      ++shown_;
+    }
+    bar_ = 0;
+    SetAttr(n_, p_.firstRow, kRowCol, kBarWidth, HighlightAttr(n_.config.entryAttr));
+  }
+
+  void MoveBar(int to) {
+    SetAttr(n_, p_.firstRow + bar_, kRowCol, kBarWidth, n_.config.entryAttr);
+    bar_ = to;
+    SetAttr(n_, p_.firstRow + bar_, kRowCol, kBarWidth, HighlightAttr(n_.config.entryAttr));
+  }
+
+  // The highlighted record read into record_; false (a beep) when the bar
+  // is on no record.
+  bool ReadHighlighted(int64_t* index) {
+    *index = pageTop_ + bar_;
+    if (bar_ < shown_ && file_->Read(*index, record_.data())) return true;
+    Beep(n_);
+    return false;
+  }
+
+  // The list after a command on record `index`: that record on top.
+  void ShowAfter(int64_t index) {
+    Draw();
+    ShowPage(Count() <= p_.rows ? 0 : index);
+  }
+
+  void Add() {
+    std::memset(record_.data(), ' ', record_.size());
+    for (const FormField& f : p_.fields) {
+      if (!IsTextKind(f.kind)) ClearField(f, record_.data());
+    }
+    RecordForm form(n_, p_, RecordCommand::kAdd, record_.data());
+    if (RunForm(n_, Form{p_.fields, p_.promptArea}, form) == FormEnd::kCompleted) {
+      file_->Append(record_.data());
+    }
+    Draw();
+    ShowPage(LastPageTop());
+  }
+
+  void Change() {
+    int64_t index;
+    if (!ReadHighlighted(&index)) return;
+    RecordForm form(n_, p_, RecordCommand::kChange, record_.data());
+    if (RunForm(n_, Form{p_.fields, p_.promptArea}, form) == FormEnd::kCompleted) {
+      file_->Rewrite(index, record_.data());
+    }
+    ShowAfter(index);
+  }
+
+  void Display() {
+    int64_t index;
+    if (!ReadHighlighted(&index)) return;
+    DrawFormScreen(n_, p_, p_.display);
+    ShowFormValues(n_, p_, record_.data());
+    if (!p_.displayPrompt.text.empty()) PutPlaced(n_, p_.displayPrompt);
+    WaitForAnyKey(n_);
+    ShowAfter(index);
+  }
+
+  void Delete() {
+    int64_t index;
+    if (!ReadHighlighted(&index)) return;
+    record_[0] = static_cast<char>(DeletedMark);
+    file_->Rewrite(index, record_.data());
+    ShowAfter(index);
+  }
+
+  void Print() {
+    std::string lines;
+    for (std::string_view line : p_.panelLines) {
+      std::string padded(line.substr(0, static_cast<size_t>(p_.panelWidth)));
+      padded.resize(static_cast<size_t>(p_.panelWidth), ' ');
+      lines += padded;
+    }
+    const int count = static_cast<int>(p_.panelLines.size());
+    for (;;) {
+      ShowSelectionList(n_, lines.data(), count, p_.panelWidth);
+      for (int r = 0; r < p_.panelAttr.rows; ++r) {
+        SetAttr(n_, 6 + r, p_.panelAttr.col, p_.panelAttr.width, n_.config.entryAttr);
+      }
+      ShowScreenTitle(n_, p_.print.name, p_.print.id);
+      const WholeKey k = ReadWholeKey(n_);
+      const uint8_t letter = static_cast<uint8_t>(std::toupper(k.code));
+      if (k.Is(key::kEscape) || (!k.extended && letter == 'E')) break;
+      if ((k.extended && k.code == key::kF1) || (!k.extended && letter == 'H')) {
+        ShowHelp(n_, p_.printHelp);
+        continue;
+      }
+      const PrintOption* option = nullptr;
+      for (const PrintOption& o : p_.printOptions) {
+        if (k.extended ? o.functionKey == k.code : o.digit == static_cast<char>(k.code)) {
+          option = &o;
+        }
+      }
+      if (option) {
+        option->print(n_, *file_, p_);
+      } else {
+        Beep(n_);
+      }
+    }
+    Draw();
+    ShowPage(0);
+  }
+
+  bool Sort(const SortKey& key) {
+    if (key.length == 0) {
+      Beep(n_);
+      return true;
+    }
+    file_.reset();
+    char status = kSortOrdinary;
+    SortFile(n_, name_, backup_, static_cast<int>(p_.recordLength), key.offset, key.length, status);
+    if (!Open()) return false;
+    std::string_view message;
+    switch (status) {
+      case kSortDone:
+        message = "Sort Complete";
+        break;
+      case kSortNoWorkArea:
+        message = "Not Enough Storage for Sort";
+        break;
+      default:
+        // The sort tells a failed write or rename apart; the file is whole
+        // and as it was, and the user must not take it for sorted.
+        message = "Sort Failed, File Unchanged";
+        break;
+    }
+    PutPadded(n_, message, kSortMessageRow, kRowCol, kSortMessageWidth);
+    if (p_.brightSortMessage && status != kSortDone) {
+      HighlightText(n_, kSortMessageRow, kRowCol, kSortMessageWidth);
+    }
+    ShowPage(0);
+    return true;
+  }
+
+  Norva& n_;
+  const RecordFileProfile& p_;
+  std::unique_ptr<RecordFile> file_;
+  std::vector<char> record_;
+  const std::string name_;
+  const std::string backup_;
+  int64_t pageTop_ = 0;  // record on the first list row
+  int shown_ = 0;        // records on the page
+  int bar_ = 0;          // list row of the highlight, from 0
+};
+
+}  // namespace
+
+void MakePlaceholder(Norva& n, const RecordFileProfile& profile, char* record) {
+  std::memset(record, ' ', profile.recordLength);
+  for (const PlacedBytes& b : profile.placeholder) {
+    std::memcpy(record + b.offset, b.bytes.data(), b.bytes.size());
+  }
+  if (profile.hooks.placeholder) profile.hooks.placeholder(n, record);
+}
+
+void RunRecordFile(Norva& n, const RecordFileProfile& profile) { ListWindow(n, profile).Run(); }
+
+}  // namespace norva
