@@ -26,11 +26,9 @@ void NoteFailure(Norva& n) {
 }
 
 void SendBytes(Norva& n, const char* bytes, int count) {
-  bool delivered = true;
-  for (int i = 0; i < count; ++i) {
-    if (!n.host.PrintByte(static_cast<uint8_t>(bytes[i]))) delivered = false;
+  if (!n.host.PrintBytes(reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(count))) {
+    NoteFailure(n);
   }
-  if (!delivered) NoteFailure(n);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The printer convention every report follows: one shared 80-character line
 // (Norva::printLine) built at fixed columns and sent with LF CR, a blank
-// line sent as CR LF, and a form feed at the end of a page or report. Every
-// byte goes to the host's printer one at a time, unchanged.
+// line sent as CR LF, and a form feed at the end of a page or report. Each
+// goes to the host's printer in one call (Host::PrintBytes), every byte
+// unchanged.
 //
 // A printer the host cannot deliver to (its spool cannot be opened or
 // written) is reported once per run in the message box, with a beep;

@@ -53,6 +53,9 @@ class TerminalHost : public Host {
   void FlushKeys() override;
   void Beep() override;
   bool PrintByte(uint8_t byte) override { return spool_.PrintByte(byte); }
+  bool PrintBytes(const uint8_t* bytes, size_t count) override {
+    return spool_.PrintBytes(bytes, count);
+  }
   // Also false when writing out the spool failed while the program waited
   // for a key since the last call, so no lost output goes unreported.
   bool FlushPrinter() override;
