@@ -33,19 +33,6 @@ void SendBytes(Norva& n, const char* bytes, int count) {
 
 }  // namespace
 
-void ClearPrintLine(Norva& n) { std::memset(n.printLine.text, ' ', kPrintLineWidth); }
-
-void PutPrintText(Norva& n, int col, const char* text, int len) {
-  if (col < 0 || col >= kPrintLineWidth || len <= 0) return;
-  const int count = std::min(len, kPrintLineWidth - col);
-  std::memcpy(n.printLine.text + col, text, static_cast<size_t>(count));
-}
-
-void PutPrintText(Norva& n, int col, std::string_view text) {
-  PutPrintText(n, col, text.data(),
-               static_cast<int>(std::min<size_t>(text.size(), kPrintLineWidth)));
-}
-
 void PrintTheLine(Norva& n) {
   // The line end sits right behind the text, so the buffer goes out as it lies.
   SendBytes(n, n.printLine.text, static_cast<int>(sizeof(n.printLine)));
