@@ -227,6 +227,30 @@ TEST_F(SpoolPrinterTest, ReportsFailuresAndRecoversAfterThem) {
   EXPECT_EQ(ReadFile("norva.prn"), "abe");
 }
 
+TEST_F(SpoolPrinterTest, PageEndsWriteOutAndKeepTheSpoolOpen) {
+  FaultFileSystem faults(NewPosixFileSystem());
+  SpoolPrinter printer(faults);
+  EXPECT_TRUE(printer.PrintByte('a'));
+  EXPECT_TRUE(printer.WriteOutPending());
+  EXPECT_EQ(ReadFile("norva.prn"), "a");  // on disk, the spool still open
+
+  faults.FailOpen(1);  // not reached: the next page needs no open
+  EXPECT_TRUE(printer.PrintByte('b'));
+  EXPECT_TRUE(printer.WriteOutPending());
+  EXPECT_TRUE(printer.WriteOutPending());  // nothing pending
+  EXPECT_EQ(ReadFile("norva.prn"), "ab");
+
+  // A failed write is told and its bytes dropped, as with Flush; the next
+  // byte opens the spool afresh (here the armed open fault takes it).
+  faults.FailWrite(1);
+  EXPECT_TRUE(printer.PrintByte('c'));
+  EXPECT_FALSE(printer.WriteOutPending());
+  EXPECT_FALSE(printer.PrintByte('d'));
+  EXPECT_TRUE(printer.PrintByte('e'));
+  EXPECT_TRUE(printer.Flush());
+  EXPECT_EQ(ReadFile("norva.prn"), "abe");
+}
+
 TEST_F(SpoolPrinterTest, ScriptHostSendsPrintedBytesToThePrinter) {
   SpoolPrinter printer(*files_);
   ScriptHost host;

@@ -66,6 +66,8 @@ bool SpoolPrinter::PrintBytes(const uint8_t* bytes, size_t count) {
   return delivered;
 }
 
+bool SpoolPrinter::WriteOutPending() { return WriteOut(); }
+
 bool SpoolPrinter::Flush() {
   bool ok = WriteOut();
   file_.reset();

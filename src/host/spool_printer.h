@@ -45,6 +45,12 @@ class SpoolPrinter {
   // bytes being dropped as for PrintByte.
   bool Flush();
 
+  // Writes out the buffer as Flush does, with the same results, but leaves
+  // the spool open: the file holds every byte printed so far, and the next
+  // page costs no open. For the end of a page in the middle of a run; the
+  // spool is closed (Flush) whenever the program waits for the user.
+  bool WriteOutPending();
+
  private:
   bool OpenSpool();
   bool WriteOut();

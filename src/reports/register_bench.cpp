@@ -69,16 +69,21 @@ void ReportMemory(benchmark::State& state) {
 }
 
 // Keys from a script, printed bytes into the spool only, as the terminal
-// host prints them: a ScriptHost would also keep every byte for the tests
-// to read, and that copy grows with the report.
+// host prints them (pages written out as they end, the spool closed when a
+// key is read): a ScriptHost would also keep every byte for the tests to
+// read, and that copy grows with the report.
 class SpoolHost : public ScriptHost {
  public:
   explicit SpoolHost(const char* keys) : ScriptHost(keys), spool_(Files()) {}
+  uint8_t ReadKey() override {
+    spool_.Flush();
+    return ScriptHost::ReadKey();
+  }
   bool PrintByte(uint8_t byte) override { return spool_.PrintByte(byte); }
   bool PrintBytes(const uint8_t* bytes, size_t count) override {
     return spool_.PrintBytes(bytes, count);
   }
-  bool FlushPrinter() override { return spool_.Flush(); }
+  bool FlushPrinter() override { return spool_.WriteOutPending(); }
 
  private:
   SpoolPrinter spool_;
