@@ -223,29 +223,50 @@ void MultiplyAmounts11(const char* a, const char* b, char* dest) {
   MultiplyCore<11, 21>(a, b, dest);
 }
 
-int FormatAmount(const char* source, int n, int d, char* dest) {
-  if (n < 1 || n > kMaxDigits || d < 0 || d > n) return 0;
-  // Work on a copy: the magnitude of a negative value is its complement,
-  // and the caller's field stays as it was.
-  char value[kMaxDigits];
-  std::copy(source, source + n, value);
-  bool negative = IsNegativeDigits(value);
-  if (negative) NegateDigits(value, n);
+namespace {
 
-  int out = 0;
-  int integerPlaces = n - d;
-  bool leading = true;
-  for (int i = 0; i < integerPlaces; ++i) {
-    if (leading && value[i] == '0') {
-      dest[out++] = ' ';
-    } else {
-      leading = false;
-      dest[out++] = value[i];
+// How many of the first `places` characters at `first` are '0', eight at a
+// time where it can.
+int LeadingZeroPlaces(const char* first, int places) {
+  int k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; k + 8 <= places; k += 8) {
+      uint64_t word;
+      std::memcpy(&word, first + k, sizeof word);
+      word ^= kEachPlace * '0';
+      if (word != 0) return k + std::countr_zero(word) / 8;
     }
   }
+  while (k < places && first[k] == '0') ++k;
+  return k;
+}
+
+}  // namespace
+
+int FormatAmount(const char* source, int n, int d, char* dest) {
+  if (n < 1 || n > kMaxDigits || d < 0 || d > n) return 0;
+  // The magnitude of a negative value is its complement, worked out on a
+  // copy: the caller's field stays as it was.
+  char magnitude[kMaxDigits];
+  const bool negative = IsNegativeDigits(source);
+  const char* value = source;
+  if (negative) {
+    std::copy(source, source + n, magnitude);
+    NegateDigits(magnitude, n);
+    value = magnitude;
+  }
+
+  // Leading '0's of the integer part show as spaces; the first other
+  // character (a space too) ends them.
+  const int integerPlaces = n - d;
+  const int blanks = LeadingZeroPlaces(value, integerPlaces);
+  std::memset(dest, ' ', static_cast<size_t>(blanks));
+  std::memcpy(dest + blanks, value + blanks, static_cast<size_t>(integerPlaces - blanks));
+  int out = integerPlaces;
   if (d > 0) {
     dest[out++] = '.';
-    for (int i = integerPlaces; i < n; ++i) dest[out++] = value[i];
+    std::memcpy(dest + out, value + integerPlaces, static_cast<size_t>(d));
+    out += d;
   }
   if (negative) dest[out++] = '-';
   return out;

@@ -263,6 +263,41 @@ TEST(DigitsTest, FormatAmount) {
   EXPECT_EQ(FormatAmount("123", 3, 4, dest), 0);
 }
 
+TEST(DigitsTest, FormatAmountOfEveryWidthFollowsTheRule) {
+  // Zeros of every run length (the long ones are scanned eight at a time),
+  // spaces and nines among them, every width and number of decimals.
+  std::mt19937 random(1991);
+  for (int round = 0; round < 20000; ++round) {
+    const int n = 1 + static_cast<int>(random() % kMaxDigits);
+    const int d = static_cast<int>(random() % (n + 1));
+    std::string source(static_cast<size_t>(n), '0');
+    const int zeros = static_cast<int>(random() % (n + 1));
+    for (int i = zeros; i < n; ++i) source[i] = "0123456789 "[random() % 11];
+    if (random() % 3 == 0) source[0] = '9';
+
+    // The rule: the magnitude (ten's complement of a leading 9), leading
+    // '0's of the integer places as spaces, the point, the decimals as
+    // they are, a minus behind.
+    const bool negative = source[0] == '9';
+    std::string magnitude = source;
+    if (negative) NegateDigits(magnitude.data(), n);
+    std::string expected;
+    bool leading = true;
+    for (int i = 0; i < n - d; ++i) {
+      leading = leading && magnitude[i] == '0';
+      expected += leading ? ' ' : magnitude[i];
+    }
+    if (d > 0) expected += "." + magnitude.substr(static_cast<size_t>(n - d));
+    if (negative) expected += '-';
+
+    char dest[kMaxFormattedAmount + 1];
+    std::memset(dest, '#', sizeof dest);
+    const int len = FormatAmount(source.data(), n, d, dest);
+    ASSERT_EQ(std::string(dest, static_cast<size_t>(len)), expected) << source << " d=" << d;
+    ASSERT_EQ(dest[len], '#');
+  }
+}
+
 TEST(DigitsTest, ShowAmountWritesAndHighlights) {
   testing::ScopedTempDir dir;
   ScriptHost host;
