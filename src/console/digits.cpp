@@ -1,6 +1,10 @@
 #include "console/digits.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 
 #include "console/screen.h"
 
@@ -8,34 +12,151 @@ namespace norva {
 namespace {
 
 // A character's digit value: its low four bits, so that a space reads as 0.
-int Val(char c) { return static_cast<unsigned char>(c) & 0x0F; }
+constexpr int Val(char c) { return static_cast<unsigned char>(c) & 0x0F; }
 
-char Digit(int v) { return static_cast<char>('0' + v); }
+constexpr char Digit(int v) { return static_cast<char>('0' + v); }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-uint8_t AddCore(const char* aEnd, const char* bEnd, char* resultEnd, int n) {
+// The digit a place's sum (0 to 31: two nibbles and the carry) or
+// difference (-16 to 15) leaves, looked up rather than divided out. Nibbles
+// above 9 come only from foreign bytes; they get what the modulo gives them.
+constexpr std::array<char, 32> kSumDigit = [] {
+  std::array<char, 32> t{};
+  for (int s = 0; s < 32; ++s) t[s] = Digit(s % 10);
+  return t;
+}();
+constexpr int kDifferenceBias = 16;
+constexpr std::array<char, 32> kDifferenceDigit = [] {
+  std::array<char, 32> t{};
+  for (int d = -kDifferenceBias; d < 32 - kDifferenceBias; ++d) {
+    t[d + kDifferenceBias] = Digit(((d % 10) + 10) % 10);
+  }
+  return t;
+}();
+
+// The place loops, written for a width known when compiling (the money and
+// budget fields) and for any width. The carry is the only thing one place
+// hands the next, so it is all that waits on the place before.
+template <class Width>
+inline uint8_t AddPlaces(const char* aEnd, const char* bEnd, char* resultEnd, Width n) {
   int carry = 0;
   for (int i = 0; i < n; ++i) {
     // Read both operands before writing: the result may be a or b itself.
-    int sum = Val(aEnd[-i]) + Val(bEnd[-i]) + carry;
-    carry = sum >= 10 ? 1 : 0;
-    resultEnd[-i] = Digit(sum % 10);
+    const int sum = Val(aEnd[-i]) + Val(bEnd[-i]) + carry;
+    carry = sum >= 10;
+    resultEnd[-i] = kSumDigit[sum];
   }
   return static_cast<uint8_t>(carry);
 }
 
-uint8_t SubtractCore(const char* sEnd, const char* mEnd, char* resultEnd, int n) {
+template <class Width>
+inline uint8_t SubtractPlaces(const char* sEnd, const char* mEnd, char* resultEnd, Width n) {
   int borrow = 0;
   for (int i = 0; i < n; ++i) {
-    int diff = Val(mEnd[-i]) - Val(sEnd[-i]) - borrow;
-    borrow = diff < 0 ? 1 : 0;
-    // For digit operands this is diff or diff + 10; the reduction only
-    // matters for characters whose low bits are above 9, which must still
-    // come out as a digit.
-    resultEnd[-i] = Digit(((diff % 10) + 10) % 10);
+    const int diff = Val(mEnd[-i]) - Val(sEnd[-i]) - borrow;
+    borrow = diff < 0;
+    resultEnd[-i] = kDifferenceDigit[diff + kDifferenceBias];
   }
   return borrow ? 0xFF : 0x00;
+}
+
+template <int kWidth>
+using Fixed = std::integral_constant<int, kWidth>;
+
+// Money fields, nine places, take the eight low places eight at a time:
+// one byte of a 64-bit word per place, the least significant in the low
+// byte, each holding its digit value. Carries ride the word's own
+// addition: every place is offset by 246, so that a place reaching ten
+// overflows into the next, and the places that did not overflow get the
+// offset back. This is the place-by-place rule exactly for values 0-9; a
+// field with any other nibble among those eight goes place by place.
+constexpr uint64_t kEachPlace = 0x0101010101010101ULL;
+
+// The eight characters ending at `last` as digit values, low place first.
+inline uint64_t LoadLowPlaces(const char* last) {
+  uint64_t word;
+  std::memcpy(&word, last - 7, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word & (kEachPlace * 0x0F);
+}
+
+inline void StoreLowPlaces(uint64_t values, char* last) {
+  uint64_t word = values | (kEachPlace * '0');
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  std::memcpy(last - 7, &word, sizeof word);
+}
+
+inline bool AllDecimal(uint64_t values) {
+  return ((values + kEachPlace * 6) & (kEachPlace * 0x10)) == 0;
+}
+
+// x + y + carryIn over eight decimal places; *carryOut gets the carry out
+// of the eighth.
+inline uint64_t AddEightPlaces(uint64_t x, uint64_t y, int carryIn, int* carryOut) {
+  const uint64_t offset = x + kEachPlace * 0xF6;
+  const uint64_t addend = y + static_cast<uint64_t>(carryIn);
+  const uint64_t sum = offset + addend;
+  const uint64_t top = sum < offset;
+  // Bit 8k of the sum, less what its operands gave it, is the carry into
+  // place k; moved down a place it marks the carry out of each place.
+  const uint64_t carried = (((sum ^ offset ^ addend) >> 8) & kEachPlace) | (top << 56);
+  *carryOut = static_cast<int>(top);
+  return sum - ((~carried & kEachPlace) * 0xF6);
+}
+
+inline uint8_t AddMoney(const char* aEnd, const char* bEnd, char* resultEnd) {
+  const uint64_t x = LoadLowPlaces(aEnd);
+  const uint64_t y = LoadLowPlaces(bEnd);
+  if (!AllDecimal(x) || !AllDecimal(y)) {
+    return AddPlaces(aEnd, bEnd, resultEnd, Fixed<kAmountDigits>{});
+  }
+  const int high = Val(aEnd[-8]) + Val(bEnd[-8]);
+  int carry;
+  const uint64_t low = AddEightPlaces(x, y, 0, &carry);
+  const int sum = high + carry;
+  StoreLowPlaces(low, resultEnd);
+  resultEnd[-8] = kSumDigit[sum];
+  return static_cast<uint8_t>(sum >= 10);
+}
+
+// m - s as m + (nines' complement of s) + 1: a place that does not carry
+// is one that borrows.
+inline uint8_t SubtractMoney(const char* sEnd, const char* mEnd, char* resultEnd) {
+  const uint64_t x = LoadLowPlaces(mEnd);
+  const uint64_t y = LoadLowPlaces(sEnd);
+  if (!AllDecimal(x) || !AllDecimal(y)) {
+    return SubtractPlaces(sEnd, mEnd, resultEnd, Fixed<kAmountDigits>{});
+  }
+  const int high = Val(mEnd[-8]) - Val(sEnd[-8]);
+  int carry;
+  const uint64_t low = AddEightPlaces(x, kEachPlace * 9 - y, 1, &carry);
+  const int diff = high - (1 - carry);
+  StoreLowPlaces(low, resultEnd);
+  resultEnd[-8] = kDifferenceDigit[diff + kDifferenceBias];
+  return diff < 0 ? 0xFF : 0x00;
+}
+
+uint8_t AddCore(const char* aEnd, const char* bEnd, char* resultEnd, int n) {
+  switch (n) {
+    case kAmountDigits:
+      return AddMoney(aEnd, bEnd, resultEnd);
+    case 7:
+      return AddPlaces(aEnd, bEnd, resultEnd, Fixed<7>{});
+    default:
+      return AddPlaces(aEnd, bEnd, resultEnd, n);
+  }
+}
+
+uint8_t SubtractCore(const char* sEnd, const char* mEnd, char* resultEnd, int n) {
+  switch (n) {
+    case kAmountDigits:
+      return SubtractMoney(sEnd, mEnd, resultEnd);
+    case 7:
+      return SubtractPlaces(sEnd, mEnd, resultEnd, Fixed<7>{});
+    default:
+      return SubtractPlaces(sEnd, mEnd, resultEnd, n);
+  }
 }
 
 // Both multiplications, by repeated addition: for each digit of b, a
@@ -102,29 +223,50 @@ void MultiplyAmounts11(const char* a, const char* b, char* dest) {
   MultiplyCore<11, 21>(a, b, dest);
 }
 
-int FormatAmount(const char* source, int n, int d, char* dest) {
-  if (n < 1 || n > kMaxDigits || d < 0 || d > n) return 0;
-  // Work on a copy: the magnitude of a negative value is its complement,
-  // and the caller's field stays as it was.
-  char value[kMaxDigits];
-  std::copy(source, source + n, value);
-  bool negative = IsNegativeDigits(value);
-  if (negative) NegateDigits(value, n);
+namespace {
 
-  int out = 0;
-  int integerPlaces = n - d;
-  bool leading = true;
-  for (int i = 0; i < integerPlaces; ++i) {
-    if (leading && value[i] == '0') {
-      dest[out++] = ' ';
-    } else {
-      leading = false;
-      dest[out++] = value[i];
+// How many of the first `places` characters at `first` are '0', eight at a
+// time where it can.
+int LeadingZeroPlaces(const char* first, int places) {
+  int k = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; k + 8 <= places; k += 8) {
+      uint64_t word;
+      std::memcpy(&word, first + k, sizeof word);
+      word ^= kEachPlace * '0';
+      if (word != 0) return k + std::countr_zero(word) / 8;
     }
   }
+  while (k < places && first[k] == '0') ++k;
+  return k;
+}
+
+}  // namespace
+
+int FormatAmount(const char* source, int n, int d, char* dest) {
+  if (n < 1 || n > kMaxDigits || d < 0 || d > n) return 0;
+  // The magnitude of a negative value is its complement, worked out on a
+  // copy: the caller's field stays as it was.
+  char magnitude[kMaxDigits];
+  const bool negative = IsNegativeDigits(source);
+  const char* value = source;
+  if (negative) {
+    std::copy(source, source + n, magnitude);
+    NegateDigits(magnitude, n);
+    value = magnitude;
+  }
+
+  // Leading '0's of the integer part show as spaces; the first other
+  // character (a space too) ends them.
+  const int integerPlaces = n - d;
+  const int blanks = LeadingZeroPlaces(value, integerPlaces);
+  std::memset(dest, ' ', static_cast<size_t>(blanks));
+  std::memcpy(dest + blanks, value + blanks, static_cast<size_t>(integerPlaces - blanks));
+  int out = integerPlaces;
   if (d > 0) {
     dest[out++] = '.';
-    for (int i = integerPlaces; i < n; ++i) dest[out++] = value[i];
+    std::memcpy(dest + out, value + integerPlaces, static_cast<size_t>(d));
+    out += d;
   }
   if (negative) dest[out++] = '-';
   return out;

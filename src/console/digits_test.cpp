@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "console/screen.h"
 #include "host/script_host.h"
@@ -70,6 +71,73 @@ TEST(DigitsTest, AddAndSubtractWithCarryCell) {
     EXPECT_EQ(r2.Digits(), c.result);
     EXPECT_EQ(carry, c.carry);
     EXPECT_EQ(r2.Carry(), '#');
+  }
+}
+
+// The place-by-place rule every width follows, whatever the bytes: a
+// place's value is its low nibble, a carry or borrow moves one place.
+std::pair<std::string, uint8_t> ReferenceSum(const std::string& a, const std::string& b,
+                                             bool subtract) {
+  std::string out(a.size(), '?');
+  int carry = 0;
+  for (size_t i = a.size(); i-- > 0;) {
+    const int x = a[i] & 0x0F, y = b[i] & 0x0F;
+    int v = subtract ? y - x - carry : x + y + carry;
+    carry = subtract ? v < 0 : v >= 10;
+    out[i] = static_cast<char>('0' + ((v % 10) + 10) % 10);
+  }
+  return {out, static_cast<uint8_t>(carry ? (subtract ? 0xFF : 0x01) : 0x00)};
+}
+
+TEST(DigitsTest, EveryWidthFollowsThePlaceRuleForAnyBytes) {
+  // Money fields (nine places) take a faster road for decimal digits; this
+  // holds every width to the same rule, with digits, spaces, nines (long
+  // carries), foreign bytes and the result written over an operand.
+  std::mt19937 random(4711);
+  auto field = [&](int n) {
+    std::string f(static_cast<size_t>(n), '0');
+    const unsigned kind = random() % 8;
+    for (char& c : f) {
+      const unsigned pick = random() % 16;
+      if (kind == 0 && pick < 3) {
+        c = static_cast<char>(random() % 256);  // foreign bytes
+      } else if (kind == 1 && pick < 4) {
+        c = ' ';
+      } else if (kind == 2) {
+        c = pick < 12 ? '9' : '0';
+      } else {
+        c = static_cast<char>('0' + random() % 10);
+      }
+    }
+    return f;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const int n = round % 3 == 0 ? 1 + static_cast<int>(random() % 12) : kAmountDigits;
+    const bool subtract = random() % 2;
+    const bool inPlace = random() % 4 == 0;
+    const std::string a = field(n), b = field(n);
+    const auto [digits, carry] = ReferenceSum(a, b, subtract);
+    SCOPED_TRACE(a + (subtract ? " from " : " + ") + b);
+
+    CarriedField fa(a), fb(b), r(std::string(static_cast<size_t>(n), 'x'));
+    CarriedField& result = inPlace ? fb : r;
+    const uint8_t got = subtract ? SubtractDigitsNoCarry(fa.End(), fb.End(), result.End(), n)
+                                 : AddDigitsNoCarry(fa.End(), fb.End(), result.End(), n);
+    ASSERT_EQ(result.Digits(), digits);
+    ASSERT_EQ(got, carry);
+    ASSERT_EQ(result.Carry(), '#');
+    ASSERT_EQ(result.TailGuard(), '#');
+    ASSERT_EQ(fa.Digits(), a);
+
+    CarriedField fa2(a), fb2(b);
+    if (subtract) {
+      SubtractDigits(fa2.End(), fb2.End(), fa2.End(), n);  // over the subtrahend
+    } else {
+      AddDigits(fa2.End(), fb2.End(), fa2.End(), n);
+    }
+    ASSERT_EQ(fa2.Digits(), digits);
+    ASSERT_EQ(fa2.Carry(), carry);
+    ASSERT_EQ(fa2.LeadGuard(), '#');
   }
 }
 
@@ -193,6 +261,41 @@ TEST(DigitsTest, FormatAmount) {
   char dest[kMaxFormattedAmount];
   EXPECT_EQ(FormatAmount("123", 0, 0, dest), 0);
   EXPECT_EQ(FormatAmount("123", 3, 4, dest), 0);
+}
+
+TEST(DigitsTest, FormatAmountOfEveryWidthFollowsTheRule) {
+  // Zeros of every run length (the long ones are scanned eight at a time),
+  // spaces and nines among them, every width and number of decimals.
+  std::mt19937 random(1991);
+  for (int round = 0; round < 20000; ++round) {
+    const int n = 1 + static_cast<int>(random() % kMaxDigits);
+    const int d = static_cast<int>(random() % (n + 1));
+    std::string source(static_cast<size_t>(n), '0');
+    const int zeros = static_cast<int>(random() % (n + 1));
+    for (int i = zeros; i < n; ++i) source[i] = "0123456789 "[random() % 11];
+    if (random() % 3 == 0) source[0] = '9';
+
+    // The rule: the magnitude (ten's complement of a leading 9), leading
+    // '0's of the integer places as spaces, the point, the decimals as
+    // they are, a minus behind.
+    const bool negative = source[0] == '9';
+    std::string magnitude = source;
+    if (negative) NegateDigits(magnitude.data(), n);
+    std::string expected;
+    bool leading = true;
+    for (int i = 0; i < n - d; ++i) {
+      leading = leading && magnitude[i] == '0';
+      expected += leading ? ' ' : magnitude[i];
+    }
+    if (d > 0) expected += "." + magnitude.substr(static_cast<size_t>(n - d));
+    if (negative) expected += '-';
+
+    char dest[kMaxFormattedAmount + 1];
+    std::memset(dest, '#', sizeof dest);
+    const int len = FormatAmount(source.data(), n, d, dest);
+    ASSERT_EQ(std::string(dest, static_cast<size_t>(len)), expected) << source << " d=" << d;
+    ASSERT_EQ(dest[len], '#');
+  }
 }
 
 TEST(DigitsTest, ShowAmountWritesAndHighlights) {

@@ -26,27 +26,12 @@ void NoteFailure(Norva& n) {
 }
 
 void SendBytes(Norva& n, const char* bytes, int count) {
-  bool delivered = true;
-  for (int i = 0; i < count; ++i) {
-    if (!n.host.PrintByte(static_cast<uint8_t>(bytes[i]))) delivered = false;
+  if (!n.host.PrintBytes(reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(count))) {
+    NoteFailure(n);
   }
-  if (!delivered) NoteFailure(n);
 }
 
 }  // namespace
-
-void ClearPrintLine(Norva& n) { std::memset(n.printLine.text, ' ', kPrintLineWidth); }
-
-void PutPrintText(Norva& n, int col, const char* text, int len) {
-  if (col < 0 || col >= kPrintLineWidth || len <= 0) return;
-  const int count = std::min(len, kPrintLineWidth - col);
-  std::memcpy(n.printLine.text + col, text, static_cast<size_t>(count));
-}
-
-void PutPrintText(Norva& n, int col, std::string_view text) {
-  PutPrintText(n, col, text.data(),
-               static_cast<int>(std::min<size_t>(text.size(), kPrintLineWidth)));
-}
 
 void PrintTheLine(Norva& n) {
   // The line end sits right behind the text, so the buffer goes out as it lies.

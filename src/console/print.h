@@ -1,7 +1,8 @@
 // The printer convention every report follows: one shared 80-character line
 // (Norva::printLine) built at fixed columns and sent with LF CR, a blank
-// line sent as CR LF, and a form feed at the end of a page or report. Every
-// byte goes to the host's printer one at a time, unchanged.
+// line sent as CR LF, and a form feed at the end of a page or report. Each
+// goes to the host's printer in one call (Host::PrintBytes), every byte
+// unchanged.
 //
 // A printer the host cannot deliver to (its spool cannot be opened or
 // written) is reported once per run in the message box, with a beep;
@@ -9,6 +10,8 @@
 // "reported already" state lives in the run tables.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "console/norva.h"
@@ -22,13 +25,21 @@ constexpr uint8_t kFormFeed = 0x0C;
 inline constexpr std::string_view kPrinterFailedMessage = "Printer spool not writable";
 
 // Sets the 80 characters of the print line to spaces (the line end stays).
-void ClearPrintLine(Norva& n);
+inline void ClearPrintLine(Norva& n) { std::memset(n.printLine.text, ' ', kPrintLineWidth); }
 
 // Copies `text` into the print line from column `col` (0-79); characters
 // that would pass column 79 are cut, the rest of the line is left as it is.
-// A column outside 0-79 writes nothing.
-void PutPrintText(Norva& n, int col, std::string_view text);
-void PutPrintText(Norva& n, int col, const char* text, int len);
+// A column outside 0-79 writes nothing. Inline, so that a report's fixed
+// columns cost a plain copy.
+inline void PutPrintText(Norva& n, int col, const char* text, int len) {
+  if (col < 0 || col >= kPrintLineWidth || len <= 0) return;
+  const int count = std::min(len, kPrintLineWidth - col);
+  std::memcpy(n.printLine.text + col, text, static_cast<size_t>(count));
+}
+inline void PutPrintText(Norva& n, int col, std::string_view text) {
+  PutPrintText(n, col, text.data(),
+               static_cast<int>(std::min<size_t>(text.size(), kPrintLineWidth)));
+}
 
 // Sends the 80 characters of the print line, then LF, CR: 82 bytes,
 // trailing spaces included. The line itself is left as it is.

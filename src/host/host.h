@@ -89,6 +89,17 @@ class Host {
   // Hands one byte to the standard printer. Returns false when the byte
   // could not be delivered (spool not writable); the byte is then lost.
   virtual bool PrintByte(uint8_t byte) = 0;
+  // Hands `count` bytes to the standard printer, in order: the same bytes
+  // and the same result as PrintByte on each in turn (false when any of them
+  // was lost), in one call. Hosts with a buffer of their own take the run at
+  // once.
+  virtual bool PrintBytes(const uint8_t* bytes, size_t count) {
+    bool delivered = true;
+    for (size_t i = 0; i < count; ++i) {
+      if (!PrintByte(bytes[i])) delivered = false;
+    }
+    return delivered;
+  }
   // Pushes buffered printer bytes out; false when that failed.
   virtual bool FlushPrinter() = 0;
   virtual HostDate Today() = 0;

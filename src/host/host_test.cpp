@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -225,6 +227,30 @@ TEST_F(SpoolPrinterTest, ReportsFailuresAndRecoversAfterThem) {
   EXPECT_EQ(ReadFile("norva.prn"), "abe");
 }
 
+TEST_F(SpoolPrinterTest, PageEndsWriteOutAndKeepTheSpoolOpen) {
+  FaultFileSystem faults(NewPosixFileSystem());
+  SpoolPrinter printer(faults);
+  EXPECT_TRUE(printer.PrintByte('a'));
+  EXPECT_TRUE(printer.WriteOutPending());
+  EXPECT_EQ(ReadFile("norva.prn"), "a");  // on disk, the spool still open
+
+  faults.FailOpen(1);  // not reached: the next page needs no open
+  EXPECT_TRUE(printer.PrintByte('b'));
+  EXPECT_TRUE(printer.WriteOutPending());
+  EXPECT_TRUE(printer.WriteOutPending());  // nothing pending
+  EXPECT_EQ(ReadFile("norva.prn"), "ab");
+
+  // A failed write is told and its bytes dropped, as with Flush; the next
+  // byte opens the spool afresh (here the armed open fault takes it).
+  faults.FailWrite(1);
+  EXPECT_TRUE(printer.PrintByte('c'));
+  EXPECT_FALSE(printer.WriteOutPending());
+  EXPECT_FALSE(printer.PrintByte('d'));
+  EXPECT_TRUE(printer.PrintByte('e'));
+  EXPECT_TRUE(printer.Flush());
+  EXPECT_EQ(ReadFile("norva.prn"), "abe");
+}
+
 TEST_F(SpoolPrinterTest, ScriptHostSendsPrintedBytesToThePrinter) {
   SpoolPrinter printer(*files_);
   ScriptHost host;
@@ -233,6 +259,89 @@ TEST_F(SpoolPrinterTest, ScriptHostSendsPrintedBytesToThePrinter) {
   EXPECT_TRUE(host.FlushPrinter());
   EXPECT_EQ(ReadFile("norva.prn"), "ab\x0C");
   EXPECT_EQ(host.PrintedText(), "ab\x0C");
+}
+
+TEST_F(SpoolPrinterTest, BulkPrintingMatchesByteByByteThroughFaults) {
+  // The same report printed twice, byte by byte and in runs of every
+  // length, under the same faults: the same results, the same spool.
+  std::string report;
+  for (int i = 0; i < 9000; ++i) report.push_back(static_cast<char>(i * 13));
+  struct Fault {
+    const char* what;
+    int openNth, writeNth;
+    WriteFault how;
+    bool sticky;
+  };
+  const Fault faults[] = {
+      {"no fault", 0, 0, WriteFault::kNothing, false},
+      {"first open fails", 1, 0, WriteFault::kNothing, false},
+      {"a later open fails", 3, 0, WriteFault::kNothing, false},
+      {"a buffer write fails", 0, 2, WriteFault::kNothing, false},
+      {"a buffer write is cut short", 0, 1, WriteFault::kShort, false},
+      {"the disk stays full", 0, 2, WriteFault::kNothing, true},
+      {"the spool never opens", 1, 0, WriteFault::kNothing, true},
+  };
+  const size_t runs[] = {1, 7, 82, 1000, 5000};
+  for (const Fault& fault : faults) {
+    for (size_t run : runs) {
+      SCOPED_TRACE(std::string(fault.what) + ", runs of " + std::to_string(run));
+      std::vector<bool> results[2];
+      std::string spools[2];
+      for (int bulk = 0; bulk < 2; ++bulk) {
+        std::remove("norva.prn");
+        FaultFileSystem files(NewPosixFileSystem());
+        if (fault.openNth) files.FailOpen(fault.openNth);
+        if (fault.writeNth) files.FailWrite(fault.writeNth, fault.how);
+        files.FailAllAfterFault(fault.sticky);
+        {
+          SpoolPrinter printer(files, "norva.prn", 1024);
+          for (size_t at = 0; at < report.size(); at += run) {
+            const size_t count = std::min(run, report.size() - at);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(report.data() + at);
+            bool ok = true;
+            if (bulk) {
+              ok = printer.PrintBytes(bytes, count);
+            } else {
+              for (size_t i = 0; i < count; ++i) ok = printer.PrintByte(bytes[i]) && ok;
+            }
+            results[bulk].push_back(ok);
+            if (at % 3000 < run) results[bulk].push_back(printer.Flush());
+          }
+          results[bulk].push_back(printer.Flush());
+        }
+        spools[bulk] = FileExists("norva.prn") ? ReadFile("norva.prn") : "(none)";
+      }
+      EXPECT_EQ(results[1], results[0]);
+      EXPECT_EQ(spools[1], spools[0]);
+    }
+  }
+}
+
+TEST_F(SpoolPrinterTest, ScriptHostPrintsRunsAsItPrintsBytes) {
+  SpoolPrinter printer(*files_);
+  ScriptHost host;
+  host.SetPrinter(&printer);
+  const std::string text("ab\r\n\x0C", 5);
+  EXPECT_TRUE(host.PrintBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  EXPECT_TRUE(host.PrintBytes(nullptr, 0));
+  EXPECT_TRUE(host.FlushPrinter());
+  EXPECT_EQ(host.PrintedText(), text);
+  EXPECT_EQ(ReadFile("norva.prn"), text);
+
+  // A printer that fails loses the run, and says so; an empty run is no loss.
+  host.ClearPrinted();
+  host.SetPrinterFails(true);
+  EXPECT_FALSE(host.PrintBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  EXPECT_TRUE(host.PrintBytes(nullptr, 0));
+  EXPECT_EQ(host.PrintedText(), "");
+
+  // Under a stall limit each byte is a call: the limit strikes inside the
+  // run, after the bytes before it were printed.
+  host.SetPrinterFails(false);
+  host.SetStallLimit(3);
+  EXPECT_THROW(host.PrintBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+               ScriptStalled);
+  EXPECT_EQ(host.PrintedText(), "ab\r");
 }
 
 class FaultFileSystemTest : public ::testing::Test {

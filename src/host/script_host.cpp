@@ -197,6 +197,15 @@ bool ScriptHost::PrintByte(uint8_t byte) {
   return printer_ ? printer_->PrintByte(byte) : true;
 }
 
+bool ScriptHost::PrintBytes(const uint8_t* bytes, size_t count) {
+  // Under a stall limit every byte counts as a call of its own, and the
+  // limit may strike in the middle of the run.
+  if (stallLimit_ != 0) return Host::PrintBytes(bytes, count);
+  if (printerFails_) return count == 0;
+  printed_.insert(printed_.end(), bytes, bytes + count);
+  return printer_ ? printer_->PrintBytes(bytes, count) : true;
+}
+
 bool ScriptHost::FlushPrinter() {
   CountCall();
   if (printerFails_) return false;

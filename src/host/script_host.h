@@ -57,6 +57,7 @@ class ScriptHost : public Host {
     ++beeps_;
   }
   bool PrintByte(uint8_t byte) override;
+  bool PrintBytes(const uint8_t* bytes, size_t count) override;
   bool FlushPrinter() override;
   HostDate Today() override {
     CountCall();

@@ -1,5 +1,6 @@
 #include "host/spool_printer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace norva {
@@ -42,6 +43,30 @@ bool SpoolPrinter::PrintByte(uint8_t byte) {
   if (buffer_.size() < bufferBytes_) return true;
   return WriteOut();
 }
+
+bool SpoolPrinter::PrintBytes(const uint8_t* bytes, size_t count) {
+  bool delivered = true;
+  while (count > 0) {
+    // A spool that will not open loses the byte in hand, and the next one
+    // tries again, as it does byte by byte.
+    if (!OpenSpool()) {
+      delivered = false;
+      ++bytes;
+      --count;
+      continue;
+    }
+    // While the spool is open, every byte up to a full buffer goes in
+    // without another file call.
+    const size_t take = std::min(count, bufferBytes_ - buffer_.size());
+    buffer_.insert(buffer_.end(), bytes, bytes + take);
+    bytes += take;
+    count -= take;
+    if (buffer_.size() >= bufferBytes_ && !WriteOut()) delivered = false;
+  }
+  return delivered;
+}
+
+bool SpoolPrinter::WriteOutPending() { return WriteOut(); }
 
 bool SpoolPrinter::Flush() {
   bool ok = WriteOut();

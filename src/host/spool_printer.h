@@ -34,12 +34,22 @@ class SpoolPrinter {
   // the bytes not written are then dropped, and the next byte tries again
   // with the spool opened afresh.
   bool PrintByte(uint8_t byte);
+  // PrintByte on each of `count` bytes in turn, with the same file calls
+  // and the same spool contents, but whole runs copied into the buffer at
+  // once. False when any byte was dropped.
+  bool PrintBytes(const uint8_t* bytes, size_t count);
 
   // Writes out the buffer and closes the spool, so that other programs see
   // every byte printed so far. True when nothing was pending or all of it
   // was written; false when the write (or the open) failed, the pending
   // bytes being dropped as for PrintByte.
   bool Flush();
+
+  // Writes out the buffer as Flush does, with the same results, but leaves
+  // the spool open: the file holds every byte printed so far, and the next
+  // page costs no open. For the end of a page in the middle of a run; the
+  // spool is closed (Flush) whenever the program waits for the user.
+  bool WriteOutPending();
 
  private:
   bool OpenSpool();

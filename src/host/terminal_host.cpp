@@ -406,7 +406,9 @@ void TerminalHost::FlushKeys() {
 void TerminalHost::Beep() { beep(); }
 
 bool TerminalHost::FlushPrinter() {
-  bool ok = spool_.Flush() && !spoolFailed_;
+  // A page's end: its bytes go to the file, which stays open for the next
+  // page until the program waits for a key.
+  bool ok = spool_.WriteOutPending() && !spoolFailed_;
   spoolFailed_ = false;
   return ok;
 }

@@ -5,7 +5,8 @@
 // printer is the spool file norva.prn; files are the current directory's.
 //
 // Changed cells reach the terminal only when the program waits for a key,
-// which is also when printed bytes are written out to the spool. A terminal
+// which is also when printed bytes are written out to the spool and the
+// spool closed (FlushPrinter writes them out too, keeping it open). A terminal
 // smaller than 80 x 25 shows a note instead of the screen, and keys are
 // dropped, until it is made large enough.
 //
@@ -53,6 +54,9 @@ class TerminalHost : public Host {
   void FlushKeys() override;
   void Beep() override;
   bool PrintByte(uint8_t byte) override { return spool_.PrintByte(byte); }
+  bool PrintBytes(const uint8_t* bytes, size_t count) override {
+    return spool_.PrintBytes(bytes, count);
+  }
   // Also false when writing out the spool failed while the program waited
   // for a key since the last call, so no lost output goes unreported.
   bool FlushPrinter() override;

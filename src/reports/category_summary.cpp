@@ -30,11 +30,26 @@ bool Counts(Norva& n, SummaryScope scope, const char* month, const TransactionRe
 
 }  // namespace
 
-SummaryEntry* CategorySummaryTable::Find(const char* code) {
-  for (size_t i = 0; i < count_; ++i) {
-    if (entries_[i].code[0] == code[0] && entries_[i].code[1] == code[1]) return &entries_[i];
+namespace {
+
+size_t CodeKey(const char* code) {
+  return static_cast<size_t>(static_cast<uint8_t>(code[0])) << 8 | static_cast<uint8_t>(code[1]);
+}
+
+}  // namespace
+
+void CategorySummaryTable::IndexCodes() {
+  firstWith_.assign(size_t{1} << 16, 0);
+  // From the last entry back, so that a code held twice keeps its first.
+  for (size_t i = count_; i-- > 0;) {
+    firstWith_[CodeKey(entries_[i].code)] = static_cast<uint32_t>(i + 1);
   }
-  return nullptr;
+}
+
+SummaryEntry* CategorySummaryTable::Find(const char* code) {
+  if (firstWith_.empty()) return nullptr;
+  const uint32_t at = firstWith_[CodeKey(code)];
+  return at == 0 ? nullptr : &entries_[at - 1];
 }
 
 bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
@@ -42,6 +57,7 @@ bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
   table.block_.reset();
   table.entries_ = nullptr;
   table.count_ = 0;
+  table.firstWith_.clear();
   std::memset(table.grandTotal, '0', sizeof table.grandTotal);
 
   // The table has room for every live category the file holds (a file
@@ -71,10 +87,12 @@ bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
   categories.Close();
   table.count_ = count;
   std::memset(table.block_.get() + count * sizeof(SummaryEntry), DeletedMark, 2);
+  table.IndexCodes();
 
   TransactionSource trans;
   if (!OpenTransactionsForReport(n, trans)) {
     table.count_ = 0;
+    table.firstWith_.clear();
     return false;
   }
   TransactionRecord r;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "checkbook/files.h"
 #include "console/norva.h"
@@ -47,9 +48,16 @@ class CategorySummaryTable {
 
  private:
   friend bool BuildCategorySummary(Norva&, SummaryScope, const char*, CategorySummaryTable&);
+  // Sets up `firstWith_` for the entries now in the table.
+  void IndexCodes();
+
   std::unique_ptr<uint8_t[]> block_;
   SummaryEntry* entries_ = nullptr;
   size_t count_ = 0;
+  // For each two-byte code (first byte high), 1 + the index of the first
+  // entry with it, or 0: a transaction finds its entry in one step
+  // however many categories there are.
+  std::vector<uint32_t> firstWith_;
 };
 
 // The message when the block cannot be had.

@@ -68,6 +68,27 @@ void ReportMemory(benchmark::State& state) {
   state.counters["maxrss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Keys from a script, printed bytes into the spool only, as the terminal
+// host prints them (pages written out as they end, the spool closed when a
+// key is read): a ScriptHost would also keep every byte for the tests to
+// read, and that copy grows with the report.
+class SpoolHost : public ScriptHost {
+ public:
+  explicit SpoolHost(const char* keys) : ScriptHost(keys), spool_(Files()) {}
+  uint8_t ReadKey() override {
+    spool_.Flush();
+    return ScriptHost::ReadKey();
+  }
+  bool PrintByte(uint8_t byte) override { return spool_.PrintByte(byte); }
+  bool PrintBytes(const uint8_t* bytes, size_t count) override {
+    return spool_.PrintBytes(bytes, count);
+  }
+  bool FlushPrinter() override { return spool_.WriteOutPending(); }
+
+ private:
+  SpoolPrinter spool_;
+};
+
 // Runs `report` on a host with `keys`, printing into norva.prn.
 template <class Report>
 void RunReport(benchmark::State& state, const char* keys, Report report) {
@@ -75,9 +96,7 @@ void RunReport(benchmark::State& state, const char* keys, Report report) {
   for (auto _ : state) {
     state.PauseTiming();
     std::remove("norva.prn");
-    ScriptHost host(keys);
-    SpoolPrinter spool(host.Files());
-    host.SetPrinter(&spool);
+    SpoolHost host(keys);
     Norva n(host);
     state.ResumeTiming();
     testing::RunsToEnd([&] { report(n); });

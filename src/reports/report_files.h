@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "checkbook/files.h"
 #include "console/keyboard.h"
@@ -18,8 +19,13 @@ namespace norva {
 
 // One file read record by record from its first record. The file is held
 // open from Open until Close, a second Open or destruction, and closed once.
-template <class Record, bool (*ReadNext)(RecordFile&, Record&)>
+// A record is its bytes as they lie in the file (as the checkbook's own
+// readers take it); the read is the record file's inline buffered one, so a
+// pass over a large file costs little more than its copying.
+template <class Record>
 class RecordSource {
+  static_assert(std::is_trivially_copyable_v<Record> && std::is_standard_layout_v<Record>);
+
  public:
   // Opens `name` for reading and writing at its first record. kNotFound:
   // nothing is open and Next answers false at once (the file is not
@@ -36,7 +42,7 @@ class RecordSource {
   // The next whole record into `record`; false at the end of the file (a
   // trailing piece shorter than a record is the end, and leaves `record`
   // as it was).
-  bool Next(Record& record) { return file_ && ReadNext(*file_, record); }
+  bool Next(Record& record) { return file_ && file_->ReadNext(&record); }
   void Close() { file_.reset(); }
   bool IsOpen() const { return file_ != nullptr; }
 
@@ -44,8 +50,8 @@ class RecordSource {
   std::unique_ptr<RecordFile> file_;
 };
 
-using TransactionSource = RecordSource<TransactionRecord, ReadNextTransaction>;
-using CategorySource = RecordSource<CategoryRecord, ReadNextCategory>;
+using TransactionSource = RecordSource<TransactionRecord>;
+using CategorySource = RecordSource<CategoryRecord>;
 
 // Opens trans.fil / tcode.fil for a report. True when the report can go on
 // (the file is open, or missing and so empty). Any other failure shows

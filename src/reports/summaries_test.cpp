@@ -73,6 +73,23 @@ TEST_F(SummaryTest, EveryLiveCategoryOfALargeFileIsCounted) {
   EXPECT_NE(printed.find("TOTAL" + std::string(31, ' ') + "    250.00"), std::string::npos);
 }
 
+TEST_F(SummaryTest, ACodeHeldTwiceCountsForItsFirstCategoryOnly) {
+  // A file written elsewhere may hold a code twice, or a deleted record
+  // with it in front; the first live one takes the transactions.
+  std::string deleted = Category("AB", "Deleted");
+  deleted[0] = '\xFF';
+  WriteFile("tcode.fil",
+            deleted + Category("CD", "Other") + Category("AB", "First") + Category("AB", "Second"));
+  WriteFile("trans.fil", Transaction("010190", "000000250", 'C', "AB") +
+                             Transaction("020190", "000000100", 'D', "AB", '2'));
+  ASSERT_TRUE(RunMenu("T<Esc>"));
+  const std::string printed = Printed();
+  EXPECT_NE(printed.find(" AB  First" + std::string(31, ' ') + "      3.50"), std::string::npos);
+  EXPECT_NE(printed.find(" AB  Second" + std::string(30, ' ') + "       .00"), std::string::npos);
+  EXPECT_NE(printed.find(" CD  Other" + std::string(31, ' ') + "       .00"), std::string::npos);
+  EXPECT_EQ(printed.find("Deleted"), std::string::npos);
+}
+
 TEST_F(SummaryTest, ShortMemoryIsToldAndNothingPrinted) {
   WriteFile("tcode.fil", Category("AB", "Groceries"));
   prepare_ = [](ScriptHost& host) { host.SetAllocationFails([](size_t) { return true; }); };
