@@ -12,12 +12,20 @@ tools/install_deps.sh test
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# Tests passed over every suite, for the closing line.
+passed=0
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
 run_suite() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -DNORVA_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs")
+  (cd "$dir" && ctest --output-on-failure -j "$jobs") | tee "$log"
+  local count
+  count=$(sed -nE 's/.* tests passed, 0 tests failed out of ([0-9]+)$/\1/p' "$log" | tail -1)
+  passed=$((passed + ${count:-0}))
 }
 
 echo "== build and test"
@@ -27,4 +35,8 @@ run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DNORVA_SANITIZE=ON -DNORVA_BE
 
 # Fuzzers: each target for a fixed number of inputs.
 echo "== fuzzers"
-JOBS="$jobs" tools/run_fuzzers.sh build-fuzz
+JOBS="$jobs" tools/run_fuzzers.sh build-fuzz | tee "$log"
+passed=$((passed + $(grep -c ' inputs \.\.\. ok$' "$log" || true)))
+
+# Every suite passed (set -e ends the script at the first that fails).
+echo "test.sh: $passed passed, 0 failed"
