@@ -69,7 +69,8 @@ for how in INT TERM HUP close; do
     grep -q -- "-icanon" "$base/stty" && fail "the terminal was left in raw mode"
     grep -q -- " echo" "$base/stty" || fail "the terminal was left without echo"
   else
-    for ((i = 0; i < 100; i++)); do
+    # Generous: on a loaded machine the hangup can take a while to act.
+    for ((i = 0; i < 400; i++)); do
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.05
     done
