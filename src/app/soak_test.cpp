@@ -25,6 +25,7 @@
 #include "host/script_host.h"
 #include "host/test_support.h"
 #include "recordfiles/assets.h"
+#include "recordfiles/index_cards.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
 #include <sanitizer/common_interface_defs.h>
@@ -76,6 +77,10 @@ constexpr SoakStart kStarts[] = {
     {"assets/liabilities form", " AA", 12},
     {"investments", " I", 24},
     {"investments form", " IC", 12},
+    {"index cards", " X", 24},
+    {"index card form", " XA", 12},
+    {"index card print", " XP", 12},
+    {"return labels", " XP4", 12},
     {"help", " H", 16},
     {"backup", " S", 12},
     {"colour option", " L", 12},
@@ -167,6 +172,8 @@ constexpr FileRule kFileRules[] = {
     {kAssetBackupName, Shape::kRecordsOf, sizeof(AssetRecord)},
     {kInvestmentFileName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
     {kInvestmentBackupName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
+    {kIndexCardFileName, Shape::kRecordsOf, sizeof(IndexCardRecord)},
+    {kIndexCardBackupName, Shape::kRecordsOf, sizeof(IndexCardRecord)},
 };
 
 // The names a rule stands for.
@@ -216,6 +223,7 @@ constexpr TextFields kTextFields[] = {
     {kCheckNumberFileName, sizeof(CheckNumberTable), 0, sizeof(CheckNumberTable)},
     {kAssetFileName, sizeof(AssetRecord), 0, sizeof(AssetRecord)},
     {kInvestmentFileName, sizeof(InvestmentRecord), 0, sizeof(InvestmentRecord)},
+    {kIndexCardFileName, sizeof(IndexCardRecord), 0, sizeof(IndexCardRecord)},
 };
 
 // Empty string when every file reads back whole, else what is wrong.

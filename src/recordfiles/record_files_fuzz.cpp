@@ -1,9 +1,11 @@
 // Fuzzer for the record-file manager on any file bytes: the input is
-// written as asset.fil and invst.fil and each list is run by a fixed key
-// script that pages, displays, prints and (for assets) changes a record
-// with Enter alone. Whatever the bytes, every run comes back by itself and
-// leaves the file exactly as it was: a piece shorter than a record is never
-// written over, and a change that types nothing rewrites the same bytes.
+// written as asset.fil, invst.fil and indxcd.fil and each list is run by a
+// fixed key script that pages, displays, prints (every layout of the index
+// cards, return labels too) and (for assets and index cards) changes a
+// record with Enter alone. Whatever the bytes, every run comes back by
+// itself and leaves the file exactly as it was: a piece shorter than a
+// record is never written over, and a change that types nothing rewrites
+// the same bytes.
 //
 // The files are written in a temporary folder the fuzzer moves into for
 // its whole run: give corpus and artifact paths as absolute paths.
@@ -17,6 +19,7 @@
 #include "host/script_host.h"
 #include "host/test_support.h"
 #include "recordfiles/assets.h"
+#include "recordfiles/index_cards.h"
 
 namespace {
 
@@ -41,5 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   RunList(kAssetProfile, bytes, std::string(kLook) + "<Down>C<Enter><Enter><Enter><Esc>");
   RunList(kInvestmentProfile, bytes, std::string(kLook) + "<Esc>");
+  std::string cardKeys = std::string(kLook) + "<Down>C";
+  for (int field = 0; field < 10; ++field) cardKeys += "<Enter>";
+  RunList(kIndexCardProfile, bytes,
+          cardKeys + "P234a<Enter><Enter><Enter><Enter>2<Enter><Esc><Esc>");
   return 0;
 }
