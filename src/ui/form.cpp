@@ -76,7 +76,11 @@ Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
   switch (f.kind) {
     case FieldKind::kText:
     case FieldKind::kCode: {
-      TextEntry e = ReadPaddedText(n, f.row, f.col, f.width, out, f.chars);
+      // FFh as a record's first byte marks it deleted: a text field stored
+      // there never takes it as its first character.
+      const TextChars chars =
+          f.offset == 0 && f.chars == TextChars::kPrintable ? TextChars::kKeyField : f.chars;
+      TextEntry e = ReadPaddedText(n, f.row, f.col, f.width, out, chars);
       ended = e.flags;
       if (f.kind == FieldKind::kCode && e.flags.F(1)) return Read::kWindow;
       return FromFlags(e.flags, e.typed);

@@ -31,7 +31,9 @@
 //   kKey     one key without echo, stored as typed (1 byte); an extended
 //            key beeps and is read again
 // Text kinds refuse the characters `chars` excludes (by default control
-// characters; kKeyField also FFh as the first character).
+// characters; kKeyField also FFh as the first character). A kPrintable text
+// field stored at offset 0 is read as kKeyField: FFh as a record's first
+// byte would mark it deleted.
 //
 // A form may also take the function keys (`functionKeys`: F1-F10, and
 // Escape as one of them, go to FormHooks::FunctionKey) and run round

@@ -204,29 +204,38 @@ TEST(FormRunner, ArrowsMoveBetweenFieldsWhenTheFormWantsThem) {
 }
 
 TEST(FormRunner, TextFieldsRefuseControlCharacters) {
+  // `date` stands for any six-byte text field away from the record's start;
+  // at offset 0 a leading FFh would mark the record deleted.
+  constexpr int kInside = offsetof(Sample, date);
   struct Case {
     const char* keys;
     TextChars chars;
+    int offset;
     std::string stored;
     int beeps;
   } cases[] = {
-      {"A<Tab>B\x0c<Enter>", TextChars::kPrintable, "AB    ", 2},
-      {"A<Tab>B<Enter>", TextChars::kAny, "A\tB   ", 0},
-      {"\xff<Enter>", TextChars::kPrintable, "\xff     ", 0},
+      {"A<Tab>B\x0c<Enter>", TextChars::kPrintable, 0, "AB    ", 2},
+      {"A<Tab>B<Enter>", TextChars::kAny, 0, "A\tB   ", 0},
+      {"\xff<Enter>", TextChars::kPrintable, kInside, "\xff     ", 0},
       {"\xff"
        "A<Enter>",
-       TextChars::kKeyField, "A     ", 1},
+       TextChars::kPrintable, 0, "A     ", 1},
+      {"\xff"
+       "A<Enter>",
+       TextChars::kKeyField, kInside, "A     ", 1},
+      {"A\xff<Enter>", TextChars::kKeyField, 0, "A\xff    ", 0},
   };
   for (const Case& c : cases) {
     const FormField field[] = {{.kind = FieldKind::kText,
                                 .row = 5,
                                 .col = 10,
                                 .width = 6,
-                                .offset = offsetof(Sample, name),
+                                .offset = c.offset,
                                 .chars = c.chars}};
     FormRun r(c.keys, Form{field});
     ASSERT_TRUE(r.finished) << c.keys;
-    EXPECT_EQ(std::string(r.hooks.sample.name, 6), c.stored) << c.keys;
+    const char* bytes = reinterpret_cast<const char*>(&r.hooks.sample) + c.offset;
+    EXPECT_EQ(std::string(bytes, 6), c.stored) << c.keys;
     EXPECT_EQ(r.host.Beeps(), c.beeps) << c.keys;
   }
 }
