@@ -1,4 +1,5 @@
 #include "reports/summaries.h"
+
 #include "checkbook/bank_balances.h"
 #include "checkbook/files.h"
 #include "console/digits.h"
