@@ -4,6 +4,7 @@
 #include "checkbook/categories.h"
 #include "checkbook/checkbook_menu.h"
 #include "recordfiles/assets.h"
+#include "recordfiles/inventory.h"
 #include "reports/budgets.h"
 #include "reports/reports_menu.h"
 #include "tax/worksheet_screens.h"
@@ -40,6 +41,9 @@ void RunModule(Norva& n, char letter) {
       break;
     case 'I':
       RunInvestments(n);
+      break;
+    case 'V':
+      RunInventory(n);
       break;
     case 'H':
       ShowHelp(n, 2);
