@@ -25,6 +25,7 @@
 #include "host/script_host.h"
 #include "host/test_support.h"
 #include "recordfiles/assets.h"
+#include "recordfiles/inventory.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
 #include <sanitizer/common_interface_defs.h>
@@ -76,6 +77,9 @@ constexpr SoakStart kStarts[] = {
     {"assets/liabilities form", " AA", 12},
     {"investments", " I", 24},
     {"investments form", " IC", 12},
+    {"household inventory", " V", 24},
+    {"household inventory form", " VA", 12},
+    {"net worth", " W", 12},
     {"help", " H", 16},
     {"backup", " S", 12},
     {"colour option", " L", 12},
@@ -167,6 +171,8 @@ constexpr FileRule kFileRules[] = {
     {kAssetBackupName, Shape::kRecordsOf, sizeof(AssetRecord)},
     {kInvestmentFileName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
     {kInvestmentBackupName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
+    {kInventoryFileName, Shape::kRecordsOf, sizeof(InventoryRecord)},
+    {kInventoryBackupName, Shape::kRecordsOf, sizeof(InventoryRecord)},
 };
 
 // The names a rule stands for.
@@ -216,6 +222,7 @@ constexpr TextFields kTextFields[] = {
     {kCheckNumberFileName, sizeof(CheckNumberTable), 0, sizeof(CheckNumberTable)},
     {kAssetFileName, sizeof(AssetRecord), 0, sizeof(AssetRecord)},
     {kInvestmentFileName, sizeof(InvestmentRecord), 0, sizeof(InvestmentRecord)},
+    {kInventoryFileName, sizeof(InventoryRecord), 0, sizeof(InventoryRecord)},
 };
 
 // Empty string when every file reads back whole, else what is wrong.
