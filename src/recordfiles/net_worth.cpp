@@ -80,6 +80,7 @@ class Statement {
 
   void Print() {
     Header();
+    Begin(kCurrentAssets);
     Banks();
     Accounts(kCurrentAssets);
     Begin(kInvestments);
@@ -145,7 +146,6 @@ class Statement {
 
   // Current Assets: each bank listed in bank.fil with its balance.
   void Banks() {
-    Begin(kCurrentAssets);
     FileSystem& fs = n_.host.Files();
     BankTable banks;
     if (LoadBankTable(fs, banks) != OpenResult::kOk) return;
