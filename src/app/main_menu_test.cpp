@@ -231,8 +231,10 @@ TEST_F(MainMenuTest, KeysReachTheirModules) {
       {" y", "Z01  "},
       {" Y", "Z01  "},
       // F8 is net worth's (the first of seven items carrying it), not the colour option
-      // or the backup: back at the menu with nothing changed.
-      {" <F8>", "MENU "},
+      // or the backup: its start screen, with nothing changed.
+      {" <F8>", "Y01  "},
+      {" w", "Y01  "},
+      {" V", "H01  "},
       {" 7", "MENU "},  // refused
   };
   for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 #include "checkbook/checkbook_menu.h"
 #include "recordfiles/assets.h"
 #include "recordfiles/index_cards.h"
+#include "recordfiles/inventory.h"
+#include "recordfiles/net_worth.h"
 #include "reports/budgets.h"
 #include "reports/reports_menu.h"
 #include "tax/worksheet_screens.h"
@@ -45,12 +47,17 @@ void RunModule(Norva& n, char letter) {
     case 'X':
       RunIndexCards(n);
       break;
+    case 'V':
+      RunInventory(n);
+      break;
+    case 'W':
+      RunNetWorth(n);
+      break;
     case 'H':
       ShowHelp(n, 2);
       break;
     default:
-      // Record files and net worth are not
-      // part of this build yet: back to the main menu.
+      // An item not part of this build yet: back to the main menu.
       break;
   }
 }

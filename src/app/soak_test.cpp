@@ -26,6 +26,7 @@
 #include "host/test_support.h"
 #include "recordfiles/assets.h"
 #include "recordfiles/index_cards.h"
+#include "recordfiles/inventory.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
 #include <sanitizer/common_interface_defs.h>
@@ -81,6 +82,9 @@ constexpr SoakStart kStarts[] = {
     {"index card form", " XA", 12},
     {"index card print", " XP", 12},
     {"return labels", " XP4", 12},
+    {"household inventory", " V", 24},
+    {"household inventory form", " VA", 12},
+    {"net worth", " W", 12},
     {"help", " H", 16},
     {"backup", " S", 12},
     {"colour option", " L", 12},
@@ -174,6 +178,8 @@ constexpr FileRule kFileRules[] = {
     {kInvestmentBackupName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
     {kIndexCardFileName, Shape::kRecordsOf, sizeof(IndexCardRecord)},
     {kIndexCardBackupName, Shape::kRecordsOf, sizeof(IndexCardRecord)},
+    {kInventoryFileName, Shape::kRecordsOf, sizeof(InventoryRecord)},
+    {kInventoryBackupName, Shape::kRecordsOf, sizeof(InventoryRecord)},
 };
 
 // The names a rule stands for.
@@ -224,6 +230,7 @@ constexpr TextFields kTextFields[] = {
     {kAssetFileName, sizeof(AssetRecord), 0, sizeof(AssetRecord)},
     {kInvestmentFileName, sizeof(InvestmentRecord), 0, sizeof(InvestmentRecord)},
     {kIndexCardFileName, sizeof(IndexCardRecord), 0, sizeof(IndexCardRecord)},
+    {kInventoryFileName, sizeof(InventoryRecord), 0, sizeof(InventoryRecord)},
 };
 
 // Empty string when every file reads back whole, else what is wrong.

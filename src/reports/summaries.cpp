@@ -1,7 +1,6 @@
 #include "reports/summaries.h"
 
-#include <cstring>
-
+#include "checkbook/bank_balances.h"
 #include "checkbook/files.h"
 #include "console/digits.h"
 #include "console/print.h"
@@ -66,26 +65,15 @@ void PrintCategorySummary(Norva& n, SummaryScope scope) {
 }
 
 void ShowBankBalances(Norva& n) {
-  // Nine balances and the total; each a field of its own.
-  char balances[kBankCount + 1][9];
-  std::memset(balances, '0', sizeof balances);
-  char* total = balances[kBankCount];
-
+  BankBalances balances;
+  ClearBankBalances(balances);
   TransactionSource trans;
   if (!OpenTransactionsForReport(n, trans)) return;
   TransactionRecord r;
-  while (trans.Next(r)) {
-    if (r.bankNumber < '1' || r.bankNumber > '9') continue;
-    char* balance = balances[r.bankNumber - '1'];
-    if (AddsToBalance(r.type)) {
-      AddDigitsNoCarry(balance + 8, r.amount + 8, balance + 8, 9);
-      AddDigitsNoCarry(total + 8, r.amount + 8, total + 8, 9);
-    } else if (SubtractsFromBalance(r.type)) {
-      SubtractDigitsNoCarry(r.amount + 8, balance + 8, balance + 8, 9);
-      SubtractDigitsNoCarry(r.amount + 8, total + 8, total + 8, 9);
-    }
-  }
+  while (trans.Next(r)) CountTransaction(r, OtherTypes::kPassedOver, balances);
   trans.Close();
+  // The screen shows 9-digit amounts: the last 9 digits of each balance.
+  constexpr int kShown = kWideDigits - kAmountDigits;
 
   BankTable banks;
   if (LoadBankTable(n.host.Files(), banks) == OpenResult::kFailed) {
@@ -103,11 +91,11 @@ void ShowBankBalances(Norva& n) {
     const char digit = static_cast<char>('1' + bank);
     PutText(n, &digit, row, 18, 1);
     PutText(n, banks.slots[bank].name, row, 20, sizeof banks.slots[bank].name);
-    ShowAmount(n, balances[bank], 9, 2, row, 51, false);
+    ShowAmount(n, balances.balance[bank] + kShown, 9, 2, row, 51, false);
   }
   FillChars(n, 16, 18, 43, '-');
   PutText(n, "Total", 17, 18);
-  ShowAmount(n, total, 9, 2, 17, 51, false);
+  ShowAmount(n, balances.total + kShown, 9, 2, 17, 51, false);
   FillChars(n, 18, 18, 43, '=');
   PutText(n, "Press ENTER to return", 23, 5);
   WaitForAnyKey(n);

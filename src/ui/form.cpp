@@ -10,8 +10,6 @@
 namespace norva {
 namespace {
 
-constexpr int kCheckNumberBytes = 5;
-
 int StoredSize(const FormField& f) {
   switch (f.kind) {
     case FieldKind::kDate:
@@ -20,7 +18,7 @@ int StoredSize(const FormField& f) {
     case FieldKind::kDollars:
       return f.digits;
     case FieldKind::kNumber:
-      return kCheckNumberBytes;
+      return f.numberDigits;
     case FieldKind::kKey:
       return 1;
     case FieldKind::kText:
@@ -109,12 +107,10 @@ Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
       return FromAmountEntry(ReadDollarEntry(n, f.row, f.col, f.width, out, f.digits));
     case FieldKind::kAmount:
     case FieldKind::kNumber: {
-      char amount[18];
+      char amount[kMaxDigits];
       const bool number = f.kind == FieldKind::kNumber;
-      const int digits = number ? kAmountDigits : f.digits;
-      const int decimals = number ? kAmountDecimals : f.decimals;
-      switch (ReadAmountEntry(n, f.row, f.col, f.width, amount, digits, decimals, &ended, notice,
-                              f.cutDecimals)) {
+      switch (ReadAmountEntry(n, f.row, f.col, f.width, amount, f.digits, f.decimals, &ended,
+                              notice, f.cutDecimals)) {
         case AmountEntry::kEscape:
           return Read::kEscape;
         case AmountEntry::kEmpty:
@@ -122,12 +118,13 @@ Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
         case AmountEntry::kAmount:
           break;
       }
-      // A check number is the five lowest whole-number digits ("123456"
-      // gives 23456, "12.5" gives 00012).
+      // A number is its lowest whole-number digits (a check number of
+      // five: "123456" gives 23456, "12.5" gives 00012).
       if (number) {
-        std::memcpy(out, amount + digits - decimals - kCheckNumberBytes, kCheckNumberBytes);
+        const int kept = std::clamp(f.numberDigits, 1, f.digits - f.decimals);
+        std::memcpy(out, amount + f.digits - f.decimals - kept, static_cast<size_t>(kept));
       } else {
-        std::memcpy(out, amount, static_cast<size_t>(digits));
+        std::memcpy(out, amount, static_cast<size_t>(f.digits));
       }
       return Read::kValue;
     }

@@ -26,8 +26,10 @@
 //            a value too large for them is refused and read again); shown
 //            with leading zeros blank (zero is all blank) over `width`
 //            blanked cells
-//   kNumber  an amount field of capacity `width` whose five lowest
-//            whole-number digits are stored (5 bytes): a check number
+//   kNumber  an amount field of capacity `width` (read with `digits` and
+//            `decimals`) whose `numberDigits` lowest whole-number digits
+//            are stored (5 by default: a check number; 6 for a date taken
+//            as typed); shown as stored
 //   kKey     one key without echo, stored as typed (1 byte); an extended
 //            key beeps and is read again
 // Text kinds refuse the characters `chars` excludes (by default control
@@ -81,7 +83,8 @@ struct FormField {
   int blankOnEscape = 0;    // cells blanked when Escape steps back from the field
   int blankOnRefusal = 0;   // cells blanked when a date of the wrong length is asked again
   TextChars chars = TextChars::kPrintable;
-  bool cutDecimals = false;  // kAmount
+  bool cutDecimals = false;  // kAmount, kNumber
+  int numberDigits = 5;      // kNumber: the whole-number digits stored
 };
 
 // Rows cleared (`width` spaces from `col` on each of `lines` rows from
@@ -177,7 +180,7 @@ void ShowFieldPrompts(Norva& n, const Form& form, int index);
 // Blanks the cells of the field's prompt texts.
 void ClearFieldPrompts(Norva& n, const FormField& field);
 // The bytes a field stores at its offset (kDate 6, kAmount `digits`,
-// kNumber 5, kKey 1, the other kinds `width`).
+// kNumber `numberDigits`, kKey 1, the other kinds `width`).
 int StoredFieldSize(const FormField& field);
 // Shows the field's stored bytes in `record` at (row, col) as the kind
 // shows an accepted value (kKey: nothing). Returns the cells written.

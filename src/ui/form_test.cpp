@@ -177,6 +177,34 @@ TEST(FormRunner, AmountFieldsCutOrRefuseExtraDecimals) {
   }
 }
 
+// A number field keeping its six lowest whole-number digits, as a date
+// taken without a check: up to seven keys, what follows a point dropped.
+TEST(FormRunner, NumberFieldsKeepTheirLowestWholeDigits) {
+  const struct {
+    const char* keys;
+    const char* stored;
+  } cases[] = {
+      {"70190<Enter>", "070190"}, {"1234567<Enter>", "234567"}, {"9999999<Enter>", "999999"},
+      {"12.75<Enter>", "000012"}, {"7<Enter>", "000007"},
+  };
+  for (const auto& c : cases) {
+    const FormField field[] = {{.kind = FieldKind::kNumber,
+                                .row = 6,
+                                .col = 10,
+                                .width = 7,
+                                .offset = offsetof(Sample, date),
+                                .decimals = 0,
+                                .cutDecimals = true,
+                                .numberDigits = 6}};
+    FormRun r(c.keys, Form{field});
+    ASSERT_TRUE(r.finished) << c.keys;
+    EXPECT_EQ(std::string(r.hooks.sample.date, 6), c.stored) << c.keys;
+    EXPECT_EQ(std::string(r.hooks.sample.amount, 7), ".......") << c.keys;
+    EXPECT_EQ(r.host.Text(6, 10, 7), std::string(c.stored) + " ") << c.keys;
+    EXPECT_EQ(r.host.Beeps(), 0) << c.keys;
+  }
+}
+
 TEST(FormRunner, KeyAndCodeFields) {
   // An extended key in a key field beeps and is read again; F1 in a code
   // field opens the window and reads the code again into a blank field;

@@ -90,6 +90,7 @@ void ClearField(const FormField& f, char* record) {
 
 void DrawFormScreen(Norva& n, const RecordFileProfile& p, const ScreenName& title) {
   DrawLayout(n, ScreenLayout{title.name, title.id, p.formBoxes, {}, p.formLabels});
+  if (p.hooks.formDrawn) p.hooks.formDrawn(n);
 }
 
 void ShowFormValues(Norva& n, const RecordFileProfile& p, const char* record) {
@@ -263,7 +264,7 @@ class ListWindow {
         return true;
       case OpenResult::kNotFound:
         MakePlaceholder(n_, p_, record_.data());
-        file_->Append(record_.data());
+        if (!file_->Append(record_.data())) TellWriteError();
         return true;
       case OpenResult::kFailed:
         break;
@@ -335,6 +336,16 @@ class ListWindow {
     return false;
   }
 
+  // A record that did not reach the file, told the way the checkbook tells
+  // its write errors and held until a key; the list that follows is read
+  // from the file, so it shows what the disk holds.
+  void TellWriteError() {
+    std::string name = name_;
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ShowError(n_, "Write Error " + name);
+    WaitForAnyKey(n_);
+  }
+
   // The list after a command on record `index`: that record on top.
   void ShowAfter(int64_t index) {
     Draw();
@@ -347,8 +358,9 @@ class ListWindow {
       if (!IsTextKind(f.kind)) ClearField(f, record_.data());
     }
     RecordForm form(n_, p_, RecordCommand::kAdd, record_.data());
-    if (RunForm(n_, Form{p_.fields, p_.promptArea}, form) == FormEnd::kCompleted) {
-      file_->Append(record_.data());
+    if (RunForm(n_, Form{p_.fields, p_.promptArea}, form) == FormEnd::kCompleted &&
+        !file_->Append(record_.data())) {
+      TellWriteError();
     }
     Draw();
     ShowPage(LastPageTop());
@@ -358,8 +370,9 @@ class ListWindow {
     int64_t index;
     if (!ReadHighlighted(&index)) return;
     RecordForm form(n_, p_, RecordCommand::kChange, record_.data());
-    if (RunForm(n_, Form{p_.fields, p_.promptArea}, form) == FormEnd::kCompleted) {
-      file_->Rewrite(index, record_.data());
+    if (RunForm(n_, Form{p_.fields, p_.promptArea}, form) == FormEnd::kCompleted &&
+        !file_->Rewrite(index, record_.data())) {
+      TellWriteError();
     }
     ShowAfter(index);
   }
@@ -378,7 +391,7 @@ class ListWindow {
     int64_t index;
     if (!ReadHighlighted(&index)) return;
     record_[0] = static_cast<char>(DeletedMark);
-    file_->Rewrite(index, record_.data());
+    if (!file_->Rewrite(index, record_.data())) TellWriteError();
     ShowAfter(index);
   }
 

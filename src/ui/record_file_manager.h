@@ -88,6 +88,9 @@ struct RecordFileHooks {
   void (*escaped)(Norva& n, RecordCommand command, int field) = nullptr;
   // F1 in a kCode field (the category codes window).
   void (*codeWindow)(Norva& n, int field) = nullptr;
+  // After the form's fixed part is drawn, for add, change and display
+  // (attributes the boxes do not give).
+  void (*formDrawn)(Norva& n) = nullptr;
 };
 
 // The screen title (name up to 20 characters, id up to 5) of one screen.
@@ -163,6 +166,10 @@ struct RecordFileProfile {
 };
 
 // Runs the list of `profile` until Escape or E, then closes the file.
+//
+// A record that an add, a change or a delete could not write is told as
+// "Write Error " and the file's name in capitals in the message box, with
+// a beep; after a key the list is shown again as the file now reads.
 //
 // Opening: a missing file is created holding the placeholder record. A file
 // that is missing while its backup (or the new copy a replace was writing)

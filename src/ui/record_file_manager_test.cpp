@@ -315,6 +315,48 @@ TEST_F(RecordFileManagerTest, SortDropsDeletedAndReportsFailure) {
   EXPECT_EQ(Rows(), (std::vector<std::string>{"c   ", "a   ", ""}));
 }
 
+// A record that does not reach the disk is told, held until a key, and the
+// list that follows shows what the file holds; a short write leaves no
+// record the list would show. The same for the placeholder of a new file.
+TEST_F(RecordFileManagerTest, FailedWritesAreTold) {
+  struct Case {
+    const char* what;
+    const char* keys;
+    WriteFault how;
+    std::vector<std::string> rows;  // after the key that reads the message
+  };
+  const Case cases[] = {
+      {"add", "AZ<Enter>1<Enter>", WriteFault::kNothing, {"R000", "R001", ""}},
+      {"add cut short", "AZ<Enter>1<Enter>", WriteFault::kShort, {"R000", "R001", ""}},
+      {"change", "<Down>CNew<Enter><Enter>", WriteFault::kNothing, {"R000", "R001", ""}},
+      {"delete", "<Down>L", WriteFault::kNothing, {"R000", "R001", ""}},
+  };
+  for (const Case& c : cases) {
+    testing::ScopedTempDir dir;
+    WriteFile("small.fil", Records(2));
+    auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+    faults->FailWrite(1, c.how, "small.fil");
+    EXPECT_FALSE(Run(c.keys, std::move(faults))) << c.what;
+    EXPECT_EQ(host_->Text(23, 3, 21), "Write Error SMALL.FIL") << c.what;
+    EXPECT_EQ(host_->Beeps(), 1) << c.what;
+
+    faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+    faults->FailWrite(1, c.how, "small.fil");
+    EXPECT_FALSE(Run(std::string(c.keys) + "x", std::move(faults))) << c.what;
+    EXPECT_EQ(host_->Text(1, 25, 10), "SMALL FILE") << c.what;
+    EXPECT_EQ(Rows(), c.rows) << c.what;
+    EXPECT_EQ(host_->Text(23, 3, 21), std::string(21, ' ')) << c.what;
+    EXPECT_EQ(ReadFile("small.fil").substr(0, 16), Records(2)) << c.what;
+  }
+  // A new file whose placeholder could not be written: told, then an
+  // empty list.
+  auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+  faults->FailWrite(1, WriteFault::kNothing, "small.fil");
+  EXPECT_FALSE(Run("x", std::move(faults)));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(host_->Beeps(), 1);
+}
+
 TEST_F(RecordFileManagerTest, PrintPanel) {
   WriteFile("small.fil", Rec("a") + Rec("b"));
   EXPECT_FALSE(Run("<Down>LPx"));

@@ -1,0 +1,42 @@
+// The balance of every bank: one pass over the transactions by the sign
+// rule, for the bank summary and the net worth statement alike.
+//
+// Balances are kept in wide digit strings of kWideDigits digits with 2
+// implied decimals, so that no sum of 9-digit amounts comes round to the
+// wrong sign; their last 9 digits are exactly the 9-digit running sum a
+// screen of 9-digit amounts shows (sums modulo 10^9 agree).
+#pragma once
+
+#include "checkbook/files.h"
+
+namespace norva {
+
+inline constexpr int kWideDigits = 18;
+
+// `amount` (9 digits, 2 decimals, a leading 9 negative) added to or taken
+// from `wide` (kWideDigits digits, 2 decimals, ten's complement). Only the
+// kWideDigits characters of `wide` are written.
+void AddToWide(const char* amount, char* wide);
+void SubtractFromWide(const char* amount, char* wide);
+
+// What the pass does with a transaction whose type letter is none of C, D,
+// I and S (only a foreign or damaged file has one).
+enum class OtherTypes {
+  kPassedOver,  // the bank summary
+  kAdded,       // net worth and year-end: as a deposit
+};
+
+struct BankBalances {
+  char balance[kBankCount][kWideDigits];  // bank k at k - 1
+  char total[kWideDigits];                // of every bank
+};
+
+// Every balance and the total zero.
+void ClearBankBalances(BankBalances& balances);
+
+// Counts `record` into its bank's balance and into the total: D and I add,
+// C and S subtract, other letters as `other` says. A bank character other
+// than '1' to '9' is passed over. No date, flag or category is looked at.
+void CountTransaction(const TransactionRecord& record, OtherTypes other, BankBalances& balances);
+
+}  // namespace norva
