@@ -22,6 +22,7 @@
 
 #include "app/app.h"
 #include "checkbook/files.h"
+#include "checkbook/recurring.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 #include "recordfiles/assets.h"
@@ -80,6 +81,13 @@ constexpr SoakStart kStarts[] = {
     {"backup", " S", 12},
     {"colour option", " L", 12},
     {"year end", " Y", 24},
+    {"recurring checks", " CR", 24},
+    {"recurring check form", " CRA", 12},
+    {"print checks", " CP", 32},
+    {"print checks pay-to", " CP<Enter><Enter>", 24},
+    {"recurring check lookup", " CP<Enter><Enter><F7>", 16},
+    {"print checks action",
+     " CP<Enter><Enter>Rent<Enter><Enter><Enter><Enter>12.50<Enter><Enter><Enter>", 24},
 };
 
 constexpr int kKeysPerRun = 1000;
@@ -167,6 +175,8 @@ constexpr FileRule kFileRules[] = {
     {kAssetBackupName, Shape::kRecordsOf, sizeof(AssetRecord)},
     {kInvestmentFileName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
     {kInvestmentBackupName, Shape::kRecordsOf, sizeof(InvestmentRecord)},
+    {kRecurringFileName, Shape::kRecordsOf, sizeof(RecurringCheckRecord)},
+    {kRecurringBackupName, Shape::kRecordsOf, sizeof(RecurringCheckRecord)},
 };
 
 // The names a rule stands for.
@@ -216,6 +226,7 @@ constexpr TextFields kTextFields[] = {
     {kCheckNumberFileName, sizeof(CheckNumberTable), 0, sizeof(CheckNumberTable)},
     {kAssetFileName, sizeof(AssetRecord), 0, sizeof(AssetRecord)},
     {kInvestmentFileName, sizeof(InvestmentRecord), 0, sizeof(InvestmentRecord)},
+    {kRecurringFileName, sizeof(RecurringCheckRecord), 0, sizeof(RecurringCheckRecord)},
 };
 
 // Empty string when every file reads back whole, else what is wrong.
