@@ -22,6 +22,7 @@
 
 #include "app/app.h"
 #include "checkbook/files.h"
+#include "checkbook/recurring.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 #include "recordfiles/assets.h"
@@ -89,6 +90,13 @@ constexpr SoakStart kStarts[] = {
     {"backup", " S", 12},
     {"colour option", " L", 12},
     {"year end", " Y", 24},
+    {"recurring checks", " CR", 24},
+    {"recurring check form", " CRA", 12},
+    {"print checks", " CP", 32},
+    {"print checks pay-to", " CP<Enter><Enter>", 24},
+    {"recurring check lookup", " CP<Enter><Enter><F7>", 16},
+    {"print checks action",
+     " CP<Enter><Enter>Rent<Enter><Enter><Enter><Enter>12.50<Enter><Enter><Enter>", 24},
 };
 
 constexpr int kKeysPerRun = 1000;
@@ -180,6 +188,8 @@ constexpr FileRule kFileRules[] = {
     {kIndexCardBackupName, Shape::kRecordsOf, sizeof(IndexCardRecord)},
     {kInventoryFileName, Shape::kRecordsOf, sizeof(InventoryRecord)},
     {kInventoryBackupName, Shape::kRecordsOf, sizeof(InventoryRecord)},
+    {kRecurringFileName, Shape::kRecordsOf, sizeof(RecurringCheckRecord)},
+    {kRecurringBackupName, Shape::kRecordsOf, sizeof(RecurringCheckRecord)},
 };
 
 // The names a rule stands for.
@@ -231,6 +241,7 @@ constexpr TextFields kTextFields[] = {
     {kInvestmentFileName, sizeof(InvestmentRecord), 0, sizeof(InvestmentRecord)},
     {kIndexCardFileName, sizeof(IndexCardRecord), 0, sizeof(IndexCardRecord)},
     {kInventoryFileName, sizeof(InventoryRecord), 0, sizeof(InventoryRecord)},
+    {kRecurringFileName, sizeof(RecurringCheckRecord), 0, sizeof(RecurringCheckRecord)},
 };
 
 // Empty string when every file reads back whole, else what is wrong.

@@ -6,7 +6,9 @@
 
 #include "checkbook/balance.h"
 #include "checkbook/change_entries.h"
+#include "checkbook/check_printing.h"
 #include "checkbook/entry.h"
+#include "checkbook/recurring.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/sort.h"
@@ -173,8 +175,15 @@ void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& sav
         fromStart = true;
         break;
       case kRecurring:
+        RunRecurringChecks(n);
+        break;
       case kPrintChecks:
-        // Not part of this build: back to the menu at once.
+        // The table as it stands reaches cknr.fil first; check printing
+        // works on it and saves it again when it ends.
+        saveTable();
+        CloseTransactions(s);
+        RunCheckPrinting(n, s, saveTable);
+        fromStart = true;
         break;
       case kHelp:
         ShowHelp(n, kHelpTopic);

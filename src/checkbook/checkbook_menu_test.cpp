@@ -225,9 +225,10 @@ TEST_F(CheckbookMenuTest, DateSortThenANewCheckOffersTheNextNumber) {
   EXPECT_EQ(ReadFile("cknr.fil"), Table("123189", "00003"));
 }
 
-TEST_F(CheckbookMenuTest, MenuShowsTheWorkingEntryAndRecurringAndPrintReturnAtOnce) {
+TEST_F(CheckbookMenuTest, MenuShowsTheWorkingEntryAndRecurringAndPrintComeBackToIt) {
   WriteFile("cknr.fil", Table("031590", "00100"));
-  EXPECT_FALSE(Run("RP"));
+  EXPECT_FALSE(Run("R<Esc>P<Esc>"));
+  EXPECT_TRUE(FileExists("recur.fil"));
   EXPECT_EQ(host_->Text(1, 25, 20), "TRANSACTION MENU    ");
   EXPECT_EQ(host_->Text(1, 75, 5), "A01  ");
   EXPECT_EQ(host_->Text(3, 1, 30), "First Savings                 ");

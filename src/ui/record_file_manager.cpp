@@ -139,6 +139,10 @@ class RecordForm : public FormHooks {
       ShowFieldValue(n_, f, record_);
     }
     SetAttr(n_, f.row, f.col, ValueCells(f), n_.config.entryAttr);
+    if (value.empty && p_.hooks.empty) {
+      const FormStep step = p_.hooks.empty(n_, command_, i, record_);
+      if (step != FormStep::kNext) return step;
+    }
     if (p_.hooks.accepted) return p_.hooks.accepted(n_, command_, i, record_);
     return FormStep::kNext;
   }
@@ -171,7 +175,12 @@ class RecordForm : public FormHooks {
 class ListWindow {
  public:
   ListWindow(Norva& n, const RecordFileProfile& p)
-      : n_(n), p_(p), record_(p.recordLength), name_(p.fileName), backup_(p.backupName) {}
+      : n_(n),
+        p_(p),
+        columns_(p.columns),
+        record_(p.recordLength),
+        name_(p.fileName),
+        backup_(p.backupName) {}
 
   void Run() {
     if (!Open()) return;
@@ -183,6 +192,49 @@ class ListWindow {
       if (command == Command::kLeave) return;
       if (!Dispatch(command)) return;
     }
+  }
+
+  // The lookup window over `file`, open and left open: the index of the
+  // record chosen with Enter, or -1 for Escape.
+  int64_t Pick(RecordFile& file, const RecordPicker& picker) {
+    file_ = &file;
+    columns_ = picker.columns;
+    SaveScreen(n_);
+    DrawLayoutBox(n_, kListBox);
+    PutTexts(n_, picker.texts);
+    ShowPage(0);
+    int64_t chosen = -1;
+    for (;;) {
+      const WholeKey k = ReadWholeKey(n_);
+      if (k.Is(key::kEscape)) break;
+      if (k.Is(key::kEnter)) {
+        // A deleted record, or a row with none (an empty file), is nothing
+        // to choose.
+        if (bar_ < shown_ && file_->Read(pageTop_ + bar_, record_.data()) &&
+            !IsDeletedRecord(record_.data())) {
+          chosen = pageTop_ + bar_;
+          break;
+        }
+        Beep(n_);
+        continue;
+      }
+      const Command command = k.extended ? CommandOf(k) : Command::kNone;
+      switch (command) {
+        case Command::kUp:
+        case Command::kDown:
+        case Command::kPageUp:
+        case Command::kPageDown:
+        case Command::kHome:
+        case Command::kEnd:
+          Dispatch(command);
+          break;
+        default:
+          Beep(n_);
+          break;
+      }
+    }
+    RestoreScreen(n_);
+    return chosen;
   }
 
  private:
@@ -259,7 +311,9 @@ class ListWindow {
         return false;
       }
     }
-    switch (RecordFile::OpenOrCreate(fs, name_, p_.recordLength, &file_)) {
+    const OpenResult opened = RecordFile::OpenOrCreate(fs, name_, p_.recordLength, &owned_);
+    file_ = owned_.get();
+    switch (opened) {
       case OpenResult::kOk:
         return true;
       case OpenResult::kNotFound:
@@ -296,7 +350,7 @@ class ListWindow {
       PutText(n_, p_.deletedText, row, kRowCol);
       return;
     }
-    for (const ListColumn& c : p_.columns) {
+    for (const ListColumn& c : columns_) {
       if (c.kind == ListColumn::kText) {
         PutText(n_, record + c.offset, row, c.col, c.width);
       } else {
@@ -437,7 +491,8 @@ class ListWindow {
       Beep(n_);
       return true;
     }
-    file_.reset();
+    owned_.reset();
+    file_ = nullptr;
     char status = kSortOrdinary;
     SortFile(n_, name_, backup_, static_cast<int>(p_.recordLength), key.offset, key.length, status);
     if (!Open()) return false;
@@ -465,7 +520,9 @@ class ListWindow {
 
   Norva& n_;
   const RecordFileProfile& p_;
-  std::unique_ptr<RecordFile> file_;
+  std::span<const ListColumn> columns_;  // of each row
+  std::unique_ptr<RecordFile> owned_;    // the list's file while it runs
+  RecordFile* file_ = nullptr;           // the file shown
   std::vector<char> record_;
   const std::string name_;
   const std::string backup_;
@@ -485,5 +542,10 @@ void MakePlaceholder(Norva& n, const RecordFileProfile& profile, char* record) {
 }
 
 void RunRecordFile(Norva& n, const RecordFileProfile& profile) { ListWindow(n, profile).Run(); }
+
+int64_t PickRecord(Norva& n, const RecordFileProfile& profile, RecordFile& file,
+                   const RecordPicker& picker) {
+  return ListWindow(n, profile).Pick(file, picker);
+}
 
 }  // namespace norva

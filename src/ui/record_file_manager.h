@@ -84,6 +84,10 @@ struct RecordFileHooks {
   // keeps the field's value). kNext goes on; kRetry reads the field again
   // (the hook has said why); kNext on the last field writes the record.
   FormStep (*accepted)(Norva& n, RecordCommand command, int field, char* record) = nullptr;
+  // Enter alone at field `field` (the field has kept its value), before
+  // `accepted`: kNext goes on to `accepted`; kRetry reads the field again
+  // (the hook has said why: a value that must be typed in add).
+  FormStep (*empty)(Norva& n, RecordCommand command, int field, char* record) = nullptr;
   // When Escape left field `field` (a hint line to take away).
   void (*escaped)(Norva& n, RecordCommand command, int field) = nullptr;
   // F1 in a kCode field (the category codes window).
@@ -177,6 +181,25 @@ struct RecordFileProfile {
 // after a key the call returns without writing anything. Any other open
 // failure shows "Disk Error" and returns after a key.
 void RunRecordFile(Norva& n, const RecordFileProfile& profile);
+
+// A lookup window over the records of a profile's file, drawn over the
+// screen as it stands (saved and put back): the list box with `texts`
+// placed beside it, each row showing `columns` (a deleted record the
+// profile's deleted-row text), paged and highlighted as the list is.
+// Up, Down, PgUp, PgDn, Home and End move; any other key but Enter and
+// Escape beeps.
+struct RecordPicker {
+  std::span<const PlacedText> texts;
+  std::span<const ListColumn> columns;
+};
+
+// Runs `picker` over `file` (open on `profile`'s file; left open) and
+// returns the index of the record chosen with Enter, or -1 after Escape.
+// Enter on a deleted record or on a row without one beeps and chooses
+// nothing, so an empty file shows an empty window that only Escape leaves.
+// Needs a free screen save slot.
+int64_t PickRecord(Norva& n, const RecordFileProfile& profile, RecordFile& file,
+                   const RecordPicker& picker);
 
 // The placeholder record of `profile` (RecordLength bytes at `record`).
 void MakePlaceholder(Norva& n, const RecordFileProfile& profile, char* record);

@@ -1,0 +1,322 @@
+#include "checkbook/check_printing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "checkbook/recurring.h"
+#include "checkbook/testutil.h"
+#include "console/testutil.h"
+#include "host/fault_file_system.h"
+
+namespace norva {
+namespace {
+
+using testing::Padded;
+using testing::ReadFile;
+using testing::WriteFile;
+
+std::string TestData(const std::string& name) {
+  std::ifstream in(std::string(NORVA_CHECKBOOK_TESTDATA) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// cknr.fil with bank 1's entry and the other eight all '0'.
+std::string Table(const std::string& date, const std::string& number) {
+  return date + number + std::string(88, '0');
+}
+
+std::string Recurring(const std::string& payee, const std::string& amount,
+                      const std::string& date = "010190", const std::string& number = "00042",
+                      const std::string& line2 = "", const std::string& memo = "",
+                      const std::string& code = "UT") {
+  std::string r = Padded(payee, 30) + Padded(line2, 30) + std::string(60, ' ') + Padded(memo, 20) +
+                  amount + Padded(code, 2) + date + number;
+  EXPECT_EQ(r.size(), sizeof(RecurringCheckRecord));
+  return r;
+}
+
+std::string Placeholder() { return Padded("Dummy Record", 162); }
+
+// A print line (80 characters and LF CR) and a blank line (CR LF).
+constexpr size_t kLine = 82;
+constexpr size_t kBlank = 2;
+// A check with its stub: 15 print lines and 27 blank lines.
+constexpr size_t kCheckBytes = 15 * kLine + 27 * kBlank;
+// Where the figure line starts within a check: "***", 4 blanks, the
+// number and the words, 1 blank.
+constexpr size_t kFigureLine = 3 * kLine + 5 * kBlank;
+
+// The keys of one check filled by hand after the date: the next number,
+// `payee` alone, `amount`, no memo or category, then F10.
+std::string HandCheck(const std::string& amount, const std::string& payee = "X") {
+  return "<Enter>" + payee + "<Enter><Enter><Enter><Enter>" + amount + "<Enter><Enter><Enter><F10>";
+}
+
+class CheckPrintingTest : public testing::FreshRunFixture {
+ protected:
+  // The checkbook menu on `keys` (P reaches check printing); true when it
+  // was left by itself.
+  bool Run(const std::string& keys) {
+    return RunOn(keys, [](FaultFileSystem&) {});
+  }
+  template <typename Arm>
+  bool RunOn(const std::string& keys, Arm arm) {
+    auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+    arm(*faults);
+    return RunFresh(
+        keys,
+        [](Norva& n) {
+          std::memcpy(n.currentBankName, "First Savings                 ", 30);
+          RunCheckbookMenu(n);
+        },
+        std::move(faults));
+  }
+  std::string Message() const { return host_->Text(23, 3, 30); }
+};
+
+constexpr char kAcmeCheck[] =
+    "P031590<Enter><Enter>Acme Rent<Enter>12 Main St<Enter>Springfield<Enter><Enter>"
+    "1234.56<Enter>March<Enter>RT<Enter><F10>";
+
+TEST_F(CheckPrintingTest, PrintsACheckWithItsStubAndRecordsIt) {
+  WriteFile("cknr.fil", Table("011590", "00100"));
+  // The first check of a run stops for the alignment after the asterisks
+  // and the four blank lines.
+  EXPECT_FALSE(Run(kAcmeCheck));
+  EXPECT_EQ(host_->Text(21, 5, 41), "Check printer alignment.  If OK, enter G.");
+  EXPECT_EQ(host_->Text(22, 5, 54), "Press any other key to pause again for the next check.");
+  EXPECT_EQ(host_->PrintedText(), Padded("***", 80) + "\n\r" + "\r\n\r\n\r\n\r\n");
+
+  // G goes on; Escape at the next date ends check printing, and the check
+  // is printed whole, without a form feed.
+  EXPECT_FALSE(Run(std::string(kAcmeCheck) + "G<Esc>"));
+  EXPECT_EQ(host_->PrintedText(), TestData("check.prn"));
+  EXPECT_EQ(host_->Text(1, 75, 3), "A01");
+  EXPECT_EQ(ReadFile("trans.fil"),
+            testing::TransactionBytes("031590", "00101", "Acme Rent", "000123456", 'C', '1', "RT"));
+  // The table reached cknr.fil when check printing ended, before the menu
+  // was left.
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", "00101"));
+  EXPECT_EQ(ReadFile("cknr.bkp"), Table("011590", "00100"));
+}
+
+TEST_F(CheckPrintingTest, EscapeAtTheDateSavesTheTableAsItStands) {
+  WriteFile("cknr.fil", Table("011590", "00100"));
+  // The check screen takes a date into the working entry at once; check
+  // printing saves that table when Escape ends it at the date.
+  EXPECT_FALSE(Run("C050190<Enter><Esc><Esc>P<Esc>"));
+  EXPECT_EQ(host_->Text(1, 75, 3), "A01");
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("050190", "00100"));
+  EXPECT_EQ(ReadFile("trans.fil"), "");
+  EXPECT_EQ(host_->PrintedText(), "");
+  // A new recur.fil holds its placeholder.
+  EXPECT_EQ(ReadFile("recur.fil"), Placeholder());
+}
+
+TEST_F(CheckPrintingTest, WordsLines) {
+  struct Case {
+    const char* amount;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"123456789", "1 Million 234 Thousand 567 Dollars and 89 Cents "},
+      {"300000000", "3 Million Dollars and 00 Cents "},
+      {"002000510", "20 Thousand 5 Dollars and 10 Cents "},
+      {"000000075", "75 Cents "},
+      {"000000000", "00 Cents "},
+      {"001000000", "10 Thousand Dollars and 00 Cents "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AmountInWords(c.amount), c.words) << c.amount;
+}
+
+TEST_F(CheckPrintingTest, DigitTemplates) {
+  struct Case {
+    const char* digits;
+    std::string_view tmpl;
+    const char* filled;
+  };
+  const Case cases[] = {
+      {"000123456", kAmountTemplate, "    1,234.56 "},
+      {"123456789", kAmountTemplate, "1,234,567.89 "},
+      {"000000000", kAmountTemplate, "         .00 "},
+      {"000000050", kAmountTemplate, "         .50 "},
+      {"010000000", kAmountTemplate, "  100,000.00 "},
+      {"010586", kDateTemplate, " 1/05/86 "},
+      {"120190", kDateTemplate, "12/01/90 "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FillDigitTemplate(c.digits, c.tmpl), c.filled) << c.digits;
+}
+
+// The figure line of checks of several amounts: the "$" in the first
+// blank place going left from column 76, or at column 64 when none of the
+// twelve is blank. After G at the first check the others do not pause.
+TEST_F(CheckPrintingTest, FigureLineDollarSign) {
+  struct Case {
+    const char* typed;
+    int dollarCol;
+    const char* figures;  // columns 65-77
+  };
+  const Case cases[] = {
+      {"1234.56", 68, "   $1,234.56 "},
+      {"0", 73, "        $.00 "},
+      {"1234567.89", 64, "1,234,567.89 "},
+      {".5", 73, "        $.50 "},
+  };
+  std::string keys = "P";
+  for (const Case& c : cases) {
+    keys += "<Enter>" + HandCheck(c.typed);
+    if (&c == cases) keys += "G";
+  }
+  EXPECT_FALSE(Run(keys + "<Esc>"));
+  const std::string printed = host_->PrintedText();
+  ASSERT_EQ(printed.size(), std::size(cases) * kCheckBytes);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string figure = printed.substr(i * kCheckBytes + kFigureLine, kLine);
+    EXPECT_EQ(figure.substr(65, 13), cases[i].figures) << cases[i].typed;
+    EXPECT_EQ(figure.find('$'), static_cast<size_t>(cases[i].dollarCol)) << cases[i].typed;
+  }
+  // Check 0 words: the cents alone.
+  EXPECT_EQ(printed.substr(kCheckBytes + 2 * kLine + 4 * kBlank + 9, 9), "00 Cents ");
+}
+
+TEST_F(CheckPrintingTest, CheckNumberFollowsTheEntryScreensRule) {
+  struct Case {
+    const char* typed;
+    const char* shown;    // at (6, 64)
+    const char* message;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"12.5", "00012 ", ""},
+      {"123456", "23456 ", ""},
+      {"1.2.3", "", "Only one decimal point allowed"},
+      {"0", "00000 ", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Run(std::string("P<Enter>") + c.typed + "<Enter>"));
+    if (*c.message) {
+      EXPECT_EQ(Message(), Padded(c.message, 30)) << c.typed;
+      EXPECT_GE(host_->Beeps(), 1) << c.typed;
+    } else {
+      EXPECT_EQ(host_->Text(6, 64, 6), c.shown) << c.typed;
+      EXPECT_EQ(host_->Text(16, 14, 27), "Enter Data, press enter, or") << c.typed;
+    }
+  }
+  // A check numbered 0 sets the last date but leaves the last number.
+  WriteFile("cknr.fil", Table("011590", "00100"));
+  EXPECT_FALSE(Run("P020190<Enter>0" + HandCheck("5") + "G<Esc>"));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("020190", "00100"));
+}
+
+TEST_F(CheckPrintingTest, AmountsOverTheRangeAreRefused) {
+  EXPECT_FALSE(Run("P<Enter><Enter>X<Enter><Enter><Enter><Enter>9000000<Enter>"));
+  EXPECT_EQ(Message(), Padded("Amount too large", 30));
+  EXPECT_EQ(host_->Beeps(), 1);
+  EXPECT_FALSE(Run("P<Enter><Enter>X<Enter><Enter><Enter><Enter>9000000<Enter>12<Enter>"));
+  EXPECT_EQ(host_->Text(8, 59, 10), "     12.00");
+}
+
+TEST_F(CheckPrintingTest, EscapeAtTheSecondPayeeLineClearsTheFirst) {
+  EXPECT_FALSE(Run("P<Enter><Enter>Acme<Enter><Esc>"));
+  EXPECT_EQ(host_->Text(8, 22, 30), std::string(30, ' '));
+  EXPECT_EQ(host_->Text(18, 14, 38), "ESCape to return to Check Number Entry");
+}
+
+// F7 picks a recurring check; F10 writes the form back over that record,
+// with the date and number of the check, so the file keeps its length.
+TEST_F(CheckPrintingTest, PickedCheckIsRewrittenInPlace) {
+  WriteFile("cknr.fil", Table("011590", "00100"));
+  const std::string power = Recurring("Power Co", "000004500", "120189", "00077", "Box 9", "Bill");
+  const std::string deleted = "\xFF" + Recurring("Gone", "000000100").substr(1);
+  WriteFile("recur.fil", Placeholder() + deleted + power);
+  // The window lists the payees; a deleted record cannot be picked.
+  EXPECT_FALSE(Run("P031590<Enter><Enter><F7>"));
+  EXPECT_EQ(host_->Text(4, 5, 30), Padded("Dummy Record", 30));
+  EXPECT_EQ(host_->Text(5, 5, 30), Padded("******DELETED*******", 30));
+  EXPECT_EQ(host_->Text(6, 5, 30), Padded("Power Co", 30));
+  EXPECT_EQ(host_->Text(20, 5, 34), "Move Highlight to desired item and");
+  EXPECT_FALSE(Run("P031590<Enter><Enter><F7><Down><Enter>"));
+  EXPECT_EQ(host_->Beeps(), 1);
+  EXPECT_EQ(host_->Text(5, 5, 20), "******DELETED*******");
+
+  ASSERT_TRUE(
+      Run("P031590<Enter><Enter><F7><Down><Down><Enter>"
+          "<Enter><Enter><Enter><F10>G<Esc><Esc>"));
+  std::string rewritten = power;
+  rewritten.replace(offsetof(RecurringCheckRecord, lastDate), 11, "03159000101");
+  EXPECT_EQ(ReadFile("recur.fil"), Placeholder() + deleted + rewritten);
+  EXPECT_EQ(ReadFile("trans.fil"),
+            testing::TransactionBytes("031590", "00101", "Power Co", "000004500", 'C', '1', "UT"));
+  const std::string printed = host_->PrintedText();
+  EXPECT_EQ(printed.substr(2 * kLine + 4 * kBlank + 9, 27), "45 Dollars and 00 Cents    ");
+}
+
+// The placeholder's blank amount reads as zero, digit by digit: no blank
+// reaches the check or trans.fil.
+TEST_F(CheckPrintingTest, PlaceholderAmountReadsAsZero) {
+  ASSERT_TRUE(Run("P031590<Enter><Enter><F7><Enter><Enter><Enter><Enter><F10>G<Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), testing::TransactionBytes("031590", "00001", "Dummy Record",
+                                                             "000000000", 'C', '1', ""));
+  const std::string figure = host_->PrintedText().substr(kFigureLine, kLine);
+  EXPECT_EQ(figure.substr(65, 13), "        $.00 ");
+}
+
+TEST_F(CheckPrintingTest, EmptyRecurringFileShowsAnEmptyWindow) {
+  WriteFile("recur.fil", "");
+  // Enter picks nothing (a beep); Escape goes back to the first pay-to line.
+  ASSERT_TRUE(
+      Run("P<Enter><Enter><F7><Enter><PgDn><End><Enter><Esc>Acme<Enter><Esc><Esc><Esc><Esc><Esc>"));
+  EXPECT_EQ(host_->Beeps(), 2);
+  EXPECT_EQ(ReadFile("recur.fil"), "");
+  EXPECT_EQ(ReadFile("trans.fil"), "");
+}
+
+// F9 stores the form as a new recurring check; F10 then writes the
+// printed check's date and number into it.
+TEST_F(CheckPrintingTest, AddedCheckGrowsTheFileByOneRecord) {
+  WriteFile("cknr.fil", Table("011590", "00100"));
+  ASSERT_TRUE(
+      Run("P031590<Enter><Enter>Gas Co<Enter>Box 4<Enter><Enter><Enter>"
+          "20<Enter>Gas<Enter>UT<Enter><F9><F10>G<Esc><Esc>"));
+  EXPECT_EQ(ReadFile("recur.fil"),
+            Placeholder() + Recurring("Gas Co", "000002000", "031590", "00101", "Box 4", "Gas"));
+}
+
+TEST_F(CheckPrintingTest, OpenFailureOfTransFilClosesAndReturns) {
+  // The menu opens trans.fil first; check printing's open is the second.
+  WriteFile("trans.fil", "");
+  ASSERT_TRUE(RunOn("P<Enter><Esc>", [](FaultFileSystem& f) { f.FailOpen(2, "trans.fil"); }));
+  EXPECT_EQ(ReadFile("recur.fil"), Placeholder());
+  EXPECT_EQ(ReadFile("trans.fil"), "");
+  EXPECT_EQ(host_->PrintedText(), "");
+  // The open error was on its own screen before the menu came back.
+  EXPECT_FALSE(RunOn("P", [](FaultFileSystem& f) { f.FailOpen(2, "trans.fil"); }));
+  EXPECT_EQ(host_->Text(5, 10, 20), "Open Error TRANS.FIL");
+}
+
+// Control characters in a recurring record never reach the printer or
+// trans.fil.
+TEST_F(CheckPrintingTest, ControlCharactersOfTheFileAreNotPrinted) {
+  std::string record = Recurring("Tab\tCo",
+                                 "00000\x01"
+                                 "500",
+                                 "010190", "00001",
+                                 "Form\x0C"
+                                 "feed");
+  WriteFile("recur.fil", record);
+  ASSERT_TRUE(Run("P<Enter><Enter><F7><Enter><Enter><Enter><Enter><F10>G<Esc><Esc>"));
+  for (unsigned char c : host_->PrintedText()) {
+    EXPECT_TRUE(c >= 0x20 || c == '\r' || c == '\n') << static_cast<int>(c);
+  }
+  EXPECT_EQ(ReadFile("trans.fil").substr(11, 39), Padded("Tab Co", 30) + "000000500");
+}
+
+}  // namespace
+}  // namespace norva

@@ -1,0 +1,34 @@
+// The recurring check file recur.fil (checkbook menu item R): the checks
+// written again and again, kept with the record-file manager as one more
+// profile, with its forms and label printouts. Check printing reads the
+// same records to fill a check and writes them back with the date and
+// number of the check printed from them.
+#pragma once
+
+#include "console/norva.h"
+#include "ui/record_file_manager.h"
+
+namespace norva {
+
+// One record of recur.fil, 162 bytes, no filler. The amount, date and
+// number of the placeholder are spaces, which the digit arithmetic reads
+// as zeros.
+struct RecurringCheckRecord {
+  char nameLines[4][30];  // pay-to lines, line 1 the payee; line 1 is the sort key
+  char memo[20];
+  char amount[9];        // 2 implied decimals
+  char categoryCode[2];  // as typed, not looked up
+  char lastDate[6];      // mmddyy of the last check written from it
+  char checkNumber[5];   // five digits
+};
+static_assert(sizeof(RecurringCheckRecord) == 162);
+
+inline constexpr char kRecurringFileName[] = "recur.fil";
+inline constexpr char kRecurringBackupName[] = "recur.bak";
+
+extern const RecordFileProfile kRecurringProfile;
+
+// Checkbook menu item R: the list of recur.fil until Escape.
+void RunRecurringChecks(Norva& n);
+
+}  // namespace norva
