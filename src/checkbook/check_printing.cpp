@@ -502,6 +502,7 @@ std::string AmountInWords(const char* amount) {
 }
 
 void RunCheckPrinting(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable) {
+  if (RefuseMissingWithCopy(n, kRecurringProfile)) return;
   std::unique_ptr<RecordFile> recur;
   if (!OpenRecurring(n, &recur)) {
     ShowOpenError(n);

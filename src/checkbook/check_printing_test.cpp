@@ -301,6 +301,18 @@ TEST_F(CheckPrintingTest, OpenFailureOfTransFilClosesAndReturns) {
   EXPECT_EQ(host_->Text(5, 10, 20), "Open Error TRANS.FIL");
 }
 
+// recur.fil gone while its backup is there: check printing says so and
+// makes no placeholder that the next sort would turn into the backup.
+TEST_F(CheckPrintingTest, MissingRecurringFileWithItsBackupIsToldAndNotMade) {
+  WriteFile("recur.bak", "the household's checks");
+  EXPECT_FALSE(Run("P"));
+  EXPECT_EQ(host_->Text(5, 10, 44), "recur.fil is missing, but recur.bak is here.");
+  ASSERT_TRUE(Run("Px<Esc>"));
+  EXPECT_FALSE(testing::FileExists("recur.fil"));
+  EXPECT_EQ(ReadFile("recur.bak"), "the household's checks");
+  EXPECT_EQ(host_->PrintedText(), "");
+}
+
 // Control characters in a recurring record never reach the printer or
 // trans.fil.
 TEST_F(CheckPrintingTest, ControlCharactersOfTheFileAreNotPrinted) {

@@ -299,18 +299,7 @@ class ListWindow {
   // false (after telling why) when the list cannot run.
   bool Open() {
     FileSystem& fs = n_.host.Files();
-    if (!fs.Exists(name_)) {
-      const std::string temporary = TemporaryFileName(name_);
-      const std::string copy = fs.Exists(backup_) ? backup_ : fs.Exists(temporary) ? temporary : "";
-      if (!copy.empty()) {
-        // A fresh placeholder file here would pass for the household's
-        // records, and the next sort would make it the backup.
-        ShowRefusal({name_ + " is missing, but " + copy + " is here.",
-                     "To carry on from that copy, copy " + copy + " to " + name_ + ".",
-                     "NORVA has changed nothing."});
-        return false;
-      }
-    }
+    if (RefuseMissingWithCopy(n_, p_)) return false;
     const OpenResult opened = RecordFile::OpenOrCreate(fs, name_, p_.recordLength, &owned_);
     file_ = owned_.get();
     switch (opened) {
@@ -327,15 +316,6 @@ class ListWindow {
     PutPadded(n_, "Disk Error", 5, 10, 20);
     WaitForAnyKey(n_);
     return false;
-  }
-
-  void ShowRefusal(const std::vector<std::string>& lines) {
-    ClearScreen(n_);
-    int row = 5;
-    for (const std::string& line : lines) PutText(n_, line, row++, 10);
-    PutText(n_, "Press any key to return.", row + 1, 10);
-    SetCursor(n_, 24, 79);
-    WaitForAnyKey(n_);
   }
 
   void Draw() {
@@ -539,6 +519,26 @@ void MakePlaceholder(Norva& n, const RecordFileProfile& profile, char* record) {
     std::memcpy(record + b.offset, b.bytes.data(), b.bytes.size());
   }
   if (profile.hooks.placeholder) profile.hooks.placeholder(n, record);
+}
+
+bool RefuseMissingWithCopy(Norva& n, const RecordFileProfile& profile) {
+  FileSystem& fs = n.host.Files();
+  const std::string name(profile.fileName);
+  if (fs.Exists(name)) return false;
+  const std::string backup(profile.backupName);
+  const std::string temporary = TemporaryFileName(name);
+  const std::string copy = fs.Exists(backup) ? backup : fs.Exists(temporary) ? temporary : "";
+  if (copy.empty()) return false;
+  const std::string lines[] = {name + " is missing, but " + copy + " is here.",
+                               "To carry on from that copy, copy " + copy + " to " + name + ".",
+                               "NORVA has changed nothing."};
+  ClearScreen(n);
+  int row = 5;
+  for (const std::string& line : lines) PutText(n, line, row++, 10);
+  PutText(n, "Press any key to return.", row + 1, 10);
+  SetCursor(n, 24, 79);
+  WaitForAnyKey(n);
+  return true;
 }
 
 void RunRecordFile(Norva& n, const RecordFileProfile& profile) { ListWindow(n, profile).Run(); }
