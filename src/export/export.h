@@ -28,7 +28,15 @@
 
 namespace norva {
 
-enum class ExportWhat { kTransactions, kBudgets, kAssets, kInvestments, kInventory, kCards, kRecurring };
+enum class ExportWhat {
+  kTransactions,
+  kBudgets,
+  kAssets,
+  kInvestments,
+  kInventory,
+  kCards,
+  kRecurring
+};
 enum class ExportFormat { kCsv, kJournal };
 
 struct ExportRequest {
@@ -73,8 +81,7 @@ int RunExport(FileSystem& fs, const ExportRequest& request, ExportSink& out, std
 // RunExport does.
 int ExportTransactions(FileSystem& fs, const ExportRequest& request, TextOut& out,
                        std::ostream& err);
-int ExportRecordFile(FileSystem& fs, const ExportRequest& request, TextOut& out,
-                     std::ostream& err);
+int ExportRecordFile(FileSystem& fs, const ExportRequest& request, TextOut& out, std::ostream& err);
 
 // The names of the year-end archives of the folder (trans.a00 to
 // trans.a99, found regardless of case), oldest year first under `pivot`.

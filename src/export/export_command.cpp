@@ -12,9 +12,12 @@ struct WhatName {
 };
 
 constexpr WhatName kWhatNames[] = {
-    {"transactions", ExportWhat::kTransactions}, {"budgets", ExportWhat::kBudgets},
-    {"assets", ExportWhat::kAssets},             {"investments", ExportWhat::kInvestments},
-    {"inventory", ExportWhat::kInventory},       {"cards", ExportWhat::kCards},
+    {"transactions", ExportWhat::kTransactions},
+    {"budgets", ExportWhat::kBudgets},
+    {"assets", ExportWhat::kAssets},
+    {"investments", ExportWhat::kInvestments},
+    {"inventory", ExportWhat::kInventory},
+    {"cards", ExportWhat::kCards},
     {"recurring", ExportWhat::kRecurring},
 };
 

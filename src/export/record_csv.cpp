@@ -17,11 +17,11 @@ namespace norva {
 namespace {
 
 enum class Kind {
-  kText,     // code page 437 text
-  kMoney,    // signed digit string, 2 decimals
-  kQuantity, // signed digit string, 4 decimals
-  kDollars,  // unsigned whole dollars (the budgets)
-  kDate,     // mmddyy: two columns, NAME as yyyy-mm-dd and NAME_stored as it lies
+  kText,      // code page 437 text
+  kMoney,     // signed digit string, 2 decimals
+  kQuantity,  // signed digit string, 4 decimals
+  kDollars,   // unsigned whole dollars (the budgets)
+  kDate,      // mmddyy: two columns, NAME as yyyy-mm-dd and NAME_stored as it lies
 };
 
 struct Column {
@@ -40,13 +40,13 @@ struct RecordTable {
 
 // tcode.fil (140 bytes): the twelve budgets behind code and description.
 constexpr Column kBudgetColumns[] = {
-    {"code", 0, 2, Kind::kText},       {"description", 2, 30, Kind::kText},
-    {"jan", 32, 7, Kind::kDollars},    {"feb", 39, 7, Kind::kDollars},
-    {"mar", 46, 7, Kind::kDollars},    {"apr", 53, 7, Kind::kDollars},
-    {"may", 60, 7, Kind::kDollars},    {"jun", 67, 7, Kind::kDollars},
-    {"jul", 74, 7, Kind::kDollars},    {"aug", 81, 7, Kind::kDollars},
-    {"sep", 88, 7, Kind::kDollars},    {"oct", 95, 7, Kind::kDollars},
-    {"nov", 102, 7, Kind::kDollars},   {"dec", 109, 7, Kind::kDollars},
+    {"code", 0, 2, Kind::kText},     {"description", 2, 30, Kind::kText},
+    {"jan", 32, 7, Kind::kDollars},  {"feb", 39, 7, Kind::kDollars},
+    {"mar", 46, 7, Kind::kDollars},  {"apr", 53, 7, Kind::kDollars},
+    {"may", 60, 7, Kind::kDollars},  {"jun", 67, 7, Kind::kDollars},
+    {"jul", 74, 7, Kind::kDollars},  {"aug", 81, 7, Kind::kDollars},
+    {"sep", 88, 7, Kind::kDollars},  {"oct", 95, 7, Kind::kDollars},
+    {"nov", 102, 7, Kind::kDollars}, {"dec", 109, 7, Kind::kDollars},
 };
 
 constexpr Column kAssetColumns[] = {
@@ -85,10 +85,10 @@ constexpr Column kCardColumns[] = {
 
 // recur.fil, 162 bytes.
 constexpr Column kRecurringColumns[] = {
-    {"name_1", 0, 30, Kind::kText},       {"name_2", 30, 30, Kind::kText},
-    {"name_3", 60, 30, Kind::kText},      {"name_4", 90, 30, Kind::kText},
-    {"memo", 120, 20, Kind::kText},       {"amount", 140, 9, Kind::kMoney},
-    {"category", 149, 2, Kind::kText},    {"last_date", 151, 6, Kind::kDate},
+    {"name_1", 0, 30, Kind::kText},        {"name_2", 30, 30, Kind::kText},
+    {"name_3", 60, 30, Kind::kText},       {"name_4", 90, 30, Kind::kText},
+    {"memo", 120, 20, Kind::kText},        {"amount", 140, 9, Kind::kMoney},
+    {"category", 149, 2, Kind::kText},     {"last_date", 151, 6, Kind::kDate},
     {"check_number", 157, 5, Kind::kText},
 };
 
@@ -124,8 +124,8 @@ void Field(const Column& column, const char* bytes, int pivot, TextOut& out) {
       break;
     case Kind::kMoney:
     case Kind::kQuantity:
-      isNumber = SignedDecimal(bytes, column.width, column.kind == Kind::kMoney ? 2 : 4, false,
-                               &number);
+      isNumber =
+          SignedDecimal(bytes, column.width, column.kind == Kind::kMoney ? 2 : 4, false, &number);
       break;
     case Kind::kDollars:
       isNumber = UnsignedDecimal(bytes, column.width, &number);

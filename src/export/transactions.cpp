@@ -35,7 +35,8 @@ struct Names {
   std::vector<int32_t> categoryOf = std::vector<int32_t>(65536, -1);  // by code, the first wins
 
   const Category* Find(const char* code) const {
-    const int32_t i = categoryOf[static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])];
+    const int32_t i =
+        categoryOf[static_cast<uint8_t>(code[0]) << 8 | static_cast<uint8_t>(code[1])];
     return i < 0 ? nullptr : &categories[static_cast<size_t>(i)];
   }
 };
@@ -160,7 +161,8 @@ class TransactionWriter {
     out_.Put(',');
     AppendCsvText(out_, &r.bankNumber, 1);
     out_.Put(',');
-    if (r.bankNumber >= '1' && r.bankNumber <= '9') out_.Append(names_.bankCsvName[r.bankNumber - '1']);
+    if (r.bankNumber >= '1' && r.bankNumber <= '9')
+      out_.Append(names_.bankCsvName[r.bankNumber - '1']);
     out_.Put(',');
     out_.Append(file);
     out_.Put('\n');
@@ -169,8 +171,8 @@ class TransactionWriter {
   void LeftOut(const TransactionRecord& r, const std::string& file, int64_t index,
                const char* why) {
     err_ << "norva export: " << file << " record " << index + 1 << " (" << Utf8Text(r.date, 6)
-         << " " << Utf8Text(r.description, sizeof r.description) << ") is left out of the journal: "
-         << why << "\n";
+         << " " << Utf8Text(r.description, sizeof r.description)
+         << ") is left out of the journal: " << why << "\n";
   }
 
   void JournalEntry(const TransactionRecord& r, const std::string& file, int64_t index) {
