@@ -25,6 +25,7 @@ declare -A runs=(
   [close_year_fuzz]=5000
   [worksheet_file_fuzz]=20000
   [record_files_fuzz]=3000
+  [export_fuzz]=3000
 )
 default_runs=20000
 

@@ -92,7 +92,7 @@ void AppendAccountByte(std::string* out, uint8_t c) {
 
 }  // namespace
 
-void TextOut::Append(const char* data, size_t n) {
+void TextOut::AppendSlow(const char* data, size_t n) {
   while (n > 0) {
     if (used_ == buffer_.size()) Drain();
     const size_t take = std::min(n, buffer_.size() - used_);
@@ -154,14 +154,24 @@ void AppendCsvText(TextOut& out, const char* bytes, size_t n) {
   // glyphs), so only a comma or a quote asks for quoting.
   bool quote = false;
   for (size_t k = i; k < n && !quote; ++k) quote = bytes[k] == ',' || bytes[k] == '"';
+  // Each byte gives at most 3 bytes of UTF-8, or 2 for a doubled quote.
   const Utf8Table& utf8 = Utf8();
-  if (quote) out.Put('"');
+  char piece[3 * 64 + 2];
+  size_t used = 0;
+  auto flush = [&] {
+    out.Append(piece, used);
+    used = 0;
+  };
+  if (quote) piece[used++] = '"';
   for (size_t k = 0; k < n; ++k) {
+    if (used + 5 > sizeof piece) flush();  // room for this byte and the closing quote
     const auto c = static_cast<uint8_t>(bytes[k]);
-    if (c == '"') out.Put('"');
-    out.Append(utf8.bytes[c].data(), utf8.length[c]);
+    if (c == '"') piece[used++] = '"';
+    std::memcpy(piece + used, utf8.bytes[c].data(), 3);
+    used += utf8.length[c];
   }
-  if (quote) out.Put('"');
+  if (quote) piece[used++] = '"';
+  flush();
 }
 
 bool IsoDate(const char* mmddyy, int pivot, char* iso) {
@@ -225,9 +235,16 @@ std::string JournalAccountText(const char* bytes, size_t n) {
 }
 
 std::string JournalDescription(const char* bytes, size_t n) {
+  std::string text;
+  JournalDescription(bytes, n, &text);
+  return text;
+}
+
+void JournalDescription(const char* bytes, size_t n, std::string* out) {
   n = TrimmedLength(bytes, n);
   const Utf8Table& utf8 = Utf8();
-  std::string text;
+  std::string& text = *out;
+  text.clear();
   bool blankBefore = false;
   for (size_t i = 0; i < n; ++i) {
     auto c = static_cast<uint8_t>(bytes[i]);
@@ -239,9 +256,12 @@ std::string JournalDescription(const char* bytes, size_t n) {
     blankBefore = false;
     if (c == ';') c = ',';
     if (text.empty() && (c == '*' || c == '!' || c == '(')) c = '_';
-    text.append(utf8.bytes[c].data(), utf8.length[c]);
+    if (c >= 0x20 && c < 0x7F) {
+      text.push_back(static_cast<char>(c));
+    } else {
+      text.append(utf8.bytes[c].data(), utf8.length[c]);
+    }
   }
-  return text;
 }
 
 }  // namespace norva

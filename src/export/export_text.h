@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,15 @@ class TextOut {
     if (used_ == buffer_.size()) Drain();
     buffer_[used_++] = c;
   }
-  void Append(const char* data, size_t n);
+  void Append(const char* data, size_t n) {
+    // The common case, kept inline: the piece fits.
+    if (n <= buffer_.size() - used_) {
+      std::memcpy(buffer_.data() + used_, data, n);
+      used_ += n;
+    } else {
+      AppendSlow(data, n);
+    }
+  }
   void Append(std::string_view text) { Append(text.data(), text.size()); }
   // Hands the buffer to the sink; false when this or an earlier write failed.
   bool Flush();
@@ -54,6 +63,7 @@ class TextOut {
 
  private:
   void Drain();
+  void AppendSlow(const char* data, size_t n);
 
   ExportSink& sink_;
   std::vector<char> buffer_;
@@ -106,5 +116,7 @@ std::string JournalAccountText(const char* bytes, size_t n);
 // collapsed, a semicolon (which starts a comment there) made a comma, and
 // a leading * ! or ( (which would read as a cleared mark or a code) made _.
 std::string JournalDescription(const char* bytes, size_t n);
+// The same into `out` (its old content replaced), for a pass of many.
+void JournalDescription(const char* bytes, size_t n, std::string* out);
 
 }  // namespace norva

@@ -217,10 +217,10 @@ class TransactionWriter {
       out_.Append(code);
       out_.Put(')');
     }
-    const std::string description = JournalDescription(r.description, sizeof r.description);
-    if (!description.empty()) {
+    JournalDescription(r.description, sizeof r.description, &description_);
+    if (!description_.empty()) {
       out_.Put(' ');
-      out_.Append(description);
+      out_.Append(description_);
     }
     out_.Append("\n    ", 5);
     out_.Append(bank);
@@ -243,7 +243,7 @@ class TransactionWriter {
   const Names& names_;
   TextOut& out_;
   std::ostream& err_;
-  std::string amount_, other_;
+  std::string amount_, other_, description_;
 };
 
 }  // namespace
