@@ -3,7 +3,7 @@
 # anything but the terminal host includes curses. One folder is one layer;
 # each may include only itself and the folders listed for it:
 #   host <- console <- ui <- modules (checkbook; reports, recordfiles and
-#   yearend on checkbook; tax) <- app
+#   yearend on checkbook; tax; export on recordfiles) <- app
 set -u
 src=${1:?usage: check_layers.sh SRC_DIR}
 status=0
@@ -17,7 +17,8 @@ declare -A below=(
   [recordfiles]="host console ui checkbook"
   [yearend]="host console ui checkbook"
   [tax]="host console ui"
-  [app]="host console ui checkbook reports recordfiles yearend tax"
+  [export]="host console ui checkbook recordfiles"
+  [app]="host console ui checkbook reports recordfiles yearend tax export"
 )
 
 while IFS= read -r file; do

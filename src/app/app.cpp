@@ -53,6 +53,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 const char* UsageText() {
   return "usage: norva [FOLDER]\n"
          "       norva --help | --version\n"
+         "       norva export WHAT ... (see norva export --help)\n"
          "\n"
          "NORVA, household accounting on the text terminal (80 x 25 or larger).\n"
          "Every household file is kept in FOLDER, by default the current\n"

@@ -5,18 +5,72 @@
 // exits 2, as does a FOLDER that cannot be entered. Exit code 1: no usable
 // terminal, or start-up refused to go on; 128 + the signal when Ctrl-C,
 // SIGTERM or SIGHUP ended the run (after the screens saved what they keep).
+//
+// norva export WHAT ...: the household's files as CSV or as a journal on
+// stdout (export/export.h), without a terminal and without taking the
+// folder's lock; exit 0 done, 1 a file missing or unreadable, 2 a bad
+// command line. "norva ./export" still starts the program in that folder.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "export/export.h"
+#include "host/file_system.h"
 #include "host/terminal_host.h"
 
+namespace {
+
+// Standard output without a second buffer: the export hands over 64 KiB
+// pieces.
+class StdoutSink : public norva::ExportSink {
+ public:
+  bool Write(const char* data, size_t n) override {
+    while (n > 0) {
+      const ssize_t put = ::write(STDOUT_FILENO, data, n);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      data += put;
+      n -= static_cast<size_t>(put);
+    }
+    return true;
+  }
+};
+
+int RunExportCommand(const std::vector<std::string>& args) {
+  const norva::ExportCommandLine line = norva::ParseExportCommandLine(args);
+  switch (line.action) {
+    case norva::ExportCommandLine::Action::kHelp:
+      std::fputs(norva::ExportUsageText(), stdout);
+      return std::fflush(stdout) == 0 ? norva::kExportOk : norva::kExportFailed;
+    case norva::ExportCommandLine::Action::kBad:
+      std::fprintf(stderr, "norva export: %s\n%s", line.error.c_str(), norva::ExportUsageText());
+      return norva::kExportUsage;
+    case norva::ExportCommandLine::Action::kExport:
+      break;
+  }
+  if (!line.request.folder.empty() && chdir(line.request.folder.c_str()) != 0) {
+    std::fprintf(stderr, "norva export: cannot read the folder \"%s\": %s\n",
+                 line.request.folder.c_str(), std::strerror(errno));
+    return norva::kExportFailed;
+  }
+  std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
+  StdoutSink out;
+  return norva::RunExport(*files, line.request, out, std::cerr);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "export") == 0) {
+    return RunExportCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
   norva::CommandLine line =
       norva::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real norva's command line: --help and --version print and exit 0,
 # a bad command line or folder exits 2 with the usage or a message on
-# stderr, and none of these touches a file. With tmux, `norva FOLDER`
+# stderr, and none of these touches a file (norva export neither). With tmux, `norva FOLDER`
 # starts in FOLDER, and a start that ends on the open error exits 1.
 # Usage: command_line_e2e.sh PATH_TO_NORVA
 set -u
@@ -67,6 +67,20 @@ run 2 "$base/plain"
 # Without a terminal: a clear message, exit 1, still no file.
 run 1 "$dir"
 grep -qF "must run in a terminal" "$base/err" || fail "no message without a terminal"
+
+# norva export: a bad command line exits 2, a missing file 1, and neither
+# touches the folder; "norva ./export" is a folder, not the command.
+run 2 export
+grep -q "usage: norva export" "$base/err" || fail "norva export: no usage on stderr"
+run 2 export transactions --format xml
+run 0 export --help
+grep -q "^usage: norva export" "$base/out" || fail "norva export --help: no usage on stdout"
+run 1 export transactions --format journal
+grep -qF "trans.fil: no such file" "$base/err" || fail "norva export: the missing file is not named"
+[[ -s $base/out ]] && fail "norva export wrote to stdout without trans.fil"
+mkdir "$base/export"
+(cd "$base" && "$norva" ./export >"$base/out" 2>"$base/err" </dev/null)
+grep -qF "must run in a terminal" "$base/err" || fail "norva ./export did not start the program"
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "PASS (tmux not installed: the runs in a terminal were skipped)"

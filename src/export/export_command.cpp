@@ -1,0 +1,149 @@
+#include <string>
+#include <vector>
+
+#include "export/export.h"
+
+namespace norva {
+namespace {
+
+struct WhatName {
+  const char* name;
+  ExportWhat what;
+};
+
+constexpr WhatName kWhatNames[] = {
+    {"transactions", ExportWhat::kTransactions},
+    {"budgets", ExportWhat::kBudgets},
+    {"assets", ExportWhat::kAssets},
+    {"investments", ExportWhat::kInvestments},
+    {"inventory", ExportWhat::kInventory},
+    {"cards", ExportWhat::kCards},
+    {"recurring", ExportWhat::kRecurring},
+};
+
+bool ParsePivot(const std::string& text, int* pivot) {
+  if (text.empty() || text.size() > 2) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  *pivot = value;
+  return true;
+}
+
+}  // namespace
+
+ExportCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
+  ExportCommandLine line;
+  auto bad = [&line](std::string why) {
+    line.action = ExportCommandLine::Action::kBad;
+    line.error = std::move(why);
+    return line;
+  };
+  bool haveWhat = false, haveFolder = false, haveFormat = false, options = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // An option's value, given as "--name=value" or as the next word.
+    auto value = [&](const std::string& name, std::string* out) {
+      if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0) {
+        *out = arg.substr(name.size() + 1);
+        return true;
+      }
+      if (arg != name) return false;
+      if (i + 1 >= args.size()) {
+        line.error = name + " needs a value";
+        *out = "";
+        return true;
+      }
+      *out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "--help" || arg == "-h")) {
+      line.action = ExportCommandLine::Action::kHelp;
+      return line;
+    } else if (options && arg == "--archives") {
+      line.request.archives = true;
+    } else if (options && value("--format", &v)) {
+      if (!line.error.empty()) return bad(line.error);
+      if (v == "csv") {
+        line.request.format = ExportFormat::kCsv;
+      } else if (v == "journal") {
+        line.request.format = ExportFormat::kJournal;
+      } else {
+        return bad("unknown format \"" + v + "\" (csv or journal)");
+      }
+      haveFormat = true;
+    } else if (options && value("--century-pivot", &v)) {
+      if (!line.error.empty()) return bad(line.error);
+      if (!ParsePivot(v, &line.request.centuryPivot)) {
+        return bad("the century pivot is a two-digit year, 00 to 99, not \"" + v + "\"");
+      }
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      return bad("unknown option " + arg);
+    } else if (!haveWhat) {
+      const WhatName* found = nullptr;
+      for (const WhatName& w : kWhatNames) {
+        if (arg == w.name) found = &w;
+      }
+      if (found == nullptr) return bad("nothing to export called \"" + arg + "\"");
+      line.request.what = found->what;
+      haveWhat = true;
+    } else if (haveFolder) {
+      return bad("more than one folder given");
+    } else if (arg.empty()) {
+      return bad("the folder name is empty");
+    } else {
+      line.request.folder = arg;
+      haveFolder = true;
+    }
+  }
+  if (!haveWhat) return bad("say what to export");
+  const bool transactions = line.request.what == ExportWhat::kTransactions;
+  if (transactions && !haveFormat) return bad("say --format csv or --format journal");
+  if (!transactions && line.request.format == ExportFormat::kJournal) {
+    return bad("only transactions can be exported as a journal");
+  }
+  if (!transactions && line.request.archives) {
+    return bad("--archives is for transactions only");
+  }
+  return line;
+}
+
+const char* ExportUsageText() {
+  return "usage: norva export transactions --format csv|journal [--archives]\n"
+         "                   [--century-pivot YY] [FOLDER]\n"
+         "       norva export budgets|assets|investments|inventory|cards|recurring\n"
+         "                   [--format csv] [--century-pivot YY] [FOLDER]\n"
+         "\n"
+         "Writes the household's files of FOLDER (default: the current directory)\n"
+         "to standard output, as CSV or as a plain-text accounting journal.\n"
+         "Nothing in the folder is created, locked or changed.\n"
+         "\n"
+         "  --format csv|journal  CSV with a header row, or a double-entry journal\n"
+         "                        (transactions only)\n"
+         "  --archives            the year-end archives trans.aYY too, oldest first\n"
+         "  --century-pivot YY    two-digit years below YY are 20yy, the others\n"
+         "                        19yy (default 50)\n"
+         "  -h, --help            print this text and exit\n"
+         "\n"
+         "Exit status: 0 done, 1 a file is missing or unreadable, 2 a bad command\n"
+         "line. See norva(1).\n";
+}
+
+int RunExport(FileSystem& fs, const ExportRequest& request, ExportSink& sink, std::ostream& err) {
+  TextOut out(sink);
+  const int status = request.what == ExportWhat::kTransactions
+                         ? ExportTransactions(fs, request, out, err)
+                         : ExportRecordFile(fs, request, out, err);
+  if (!out.Flush()) {
+    err << "norva export: the output could not be written\n";
+    return kExportFailed;
+  }
+  return status;
+}
+
+}  // namespace norva

@@ -1,0 +1,267 @@
+#include "export/export_text.h"
+
+#include <array>
+#include <cstring>
+
+#include "host/cp437.h"
+
+namespace norva {
+namespace {
+
+// The UTF-8 bytes of every code page 437 byte, worked out once.
+struct Utf8Table {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<uint8_t, 256> length{};
+
+  Utf8Table() {
+    for (int c = 0; c < 256; ++c) {
+      std::string s;
+      AppendUtf8(&s, Cp437ToUnicode(static_cast<uint8_t>(c)));
+      length[c] = static_cast<uint8_t>(s.size());
+      std::memcpy(bytes[c].data(), s.data(), s.size());
+    }
+  }
+};
+
+const Utf8Table& Utf8() {
+  static const Utf8Table table;
+  return table;
+}
+
+// True for the bytes that are themselves in UTF-8 and need no quoting.
+inline bool PlainCsvByte(uint8_t c) { return c >= 0x20 && c < 0x7F && c != ',' && c != '"'; }
+
+inline bool IsBlank(uint8_t c) { return c == ' ' || c == 0; }
+
+int DaysInMonth(int month, int year) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))) return 29;
+  return kDays[month - 1];
+}
+
+bool DigitValues(const char* digits, int n, int64_t* value) {
+  int64_t v = 0;
+  for (int i = 0; i < n; ++i) {
+    const char c = digits[i];
+    if (c == ' ') {
+      v *= 10;
+    } else if (c >= '0' && c <= '9') {
+      v = v * 10 + (c - '0');
+    } else {
+      return false;
+    }
+  }
+  *value = v;
+  return true;
+}
+
+void FormatScaled(int64_t value, int decimals, std::string* out) {
+  const bool negative = value < 0;
+  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char text[32];
+  char* end = text + sizeof text;
+  char* p = end;
+  for (int i = 0; i < decimals; ++i) {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) *--p = '-';
+  out->assign(p, end);
+}
+
+// Appends one character of a journal name: the characters the format
+// reads as structure as %XX, every other one as the glyph it shows (the
+// control bytes too, so that no tab or line end gets in).
+void AppendAccountByte(std::string* out, uint8_t c) {
+  static constexpr char kStructure[] = ":;%()[]";
+  if (c != 0 && std::strchr(kStructure, c) != nullptr) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out->push_back('%');
+    out->push_back(kHex[c >> 4]);
+    out->push_back(kHex[c & 15]);
+    return;
+  }
+  const Utf8Table& utf8 = Utf8();
+  out->append(utf8.bytes[c].data(), utf8.length[c]);
+}
+
+}  // namespace
+
+void TextOut::AppendSlow(const char* data, size_t n) {
+  while (n > 0) {
+    if (used_ == buffer_.size()) Drain();
+    const size_t take = std::min(n, buffer_.size() - used_);
+    std::memcpy(buffer_.data() + used_, data, take);
+    used_ += take;
+    data += take;
+    n -= take;
+  }
+}
+
+void TextOut::Drain() {
+  if (!failed_ && used_ > 0 && !sink_.Write(buffer_.data(), used_)) failed_ = true;
+  used_ = 0;
+}
+
+bool TextOut::Flush() {
+  Drain();
+  return !failed_;
+}
+
+size_t TrimmedLength(const char* bytes, size_t n) {
+  while (n > 0 && IsBlank(static_cast<uint8_t>(bytes[n - 1]))) --n;
+  return n;
+}
+
+std::string Utf8Text(const char* bytes, size_t n) {
+  n = TrimmedLength(bytes, n);
+  const Utf8Table& utf8 = Utf8();
+  std::string text;
+  text.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<uint8_t>(bytes[i]);
+    text.append(utf8.bytes[c].data(), utf8.length[c]);
+  }
+  return text;
+}
+
+std::string CsvField(std::string_view utf8) {
+  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(utf8);
+  std::string field = "\"";
+  for (char c : utf8) {
+    if (c == '"') field.push_back('"');
+    field.push_back(c);
+  }
+  field.push_back('"');
+  return field;
+}
+
+void AppendCsvText(TextOut& out, const char* bytes, size_t n) {
+  n = TrimmedLength(bytes, n);
+  size_t i = 0;
+  while (i < n && PlainCsvByte(static_cast<uint8_t>(bytes[i]))) ++i;
+  if (i == n) {
+    // Plain ASCII, the usual case: as it lies.
+    out.Append(bytes, n);
+    return;
+  }
+  // Converted text never holds a line end (the control bytes show as
+  // glyphs), so only a comma or a quote asks for quoting.
+  bool quote = false;
+  for (size_t k = i; k < n && !quote; ++k) quote = bytes[k] == ',' || bytes[k] == '"';
+  // Each byte gives at most 3 bytes of UTF-8, or 2 for a doubled quote.
+  const Utf8Table& utf8 = Utf8();
+  char piece[3 * 64 + 2];
+  size_t used = 0;
+  auto flush = [&] {
+    out.Append(piece, used);
+    used = 0;
+  };
+  if (quote) piece[used++] = '"';
+  for (size_t k = 0; k < n; ++k) {
+    if (used + 5 > sizeof piece) flush();  // room for this byte and the closing quote
+    const auto c = static_cast<uint8_t>(bytes[k]);
+    if (c == '"') piece[used++] = '"';
+    std::memcpy(piece + used, utf8.bytes[c].data(), 3);
+    used += utf8.length[c];
+  }
+  if (quote) piece[used++] = '"';
+  flush();
+}
+
+bool IsoDate(const char* mmddyy, int pivot, char* iso) {
+  for (int i = 0; i < 6; ++i) {
+    if (mmddyy[i] < '0' || mmddyy[i] > '9') return false;
+  }
+  auto two = [mmddyy](int at) { return (mmddyy[at] - '0') * 10 + (mmddyy[at + 1] - '0'); };
+  const int month = two(0);
+  const int day = two(2);
+  const int year = FullYear(two(4), pivot);
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year)) return false;
+  iso[0] = static_cast<char>('0' + year / 1000);
+  iso[1] = static_cast<char>('0' + year / 100 % 10);
+  iso[2] = mmddyy[4];
+  iso[3] = mmddyy[5];
+  iso[4] = '-';
+  iso[5] = mmddyy[0];
+  iso[6] = mmddyy[1];
+  iso[7] = '-';
+  iso[8] = mmddyy[2];
+  iso[9] = mmddyy[3];
+  return true;
+}
+
+bool SignedDecimal(const char* digits, int n, int decimals, bool negate, std::string* out) {
+  int64_t value = 0;
+  if (n <= 0 || n > 18 || !DigitValues(digits, n, &value)) return false;
+  if (digits[0] == '9') {
+    int64_t modulus = 1;
+    for (int i = 0; i < n; ++i) modulus *= 10;
+    value -= modulus;
+  }
+  FormatScaled(negate ? -value : value, decimals, out);
+  return true;
+}
+
+bool UnsignedDecimal(const char* digits, int n, std::string* out) {
+  int64_t value = 0;
+  if (n <= 0 || n > 18 || !DigitValues(digits, n, &value)) return false;
+  FormatScaled(value, 0, out);
+  return true;
+}
+
+std::string JournalAccountText(const char* bytes, size_t n) {
+  n = TrimmedLength(bytes, n);
+  std::string text;
+  size_t i = 0;
+  for (; i < n && IsBlank(static_cast<uint8_t>(bytes[i])); ++i) text += "%20";
+  bool blankBefore = false;
+  for (; i < n; ++i) {
+    const auto c = static_cast<uint8_t>(bytes[i]);
+    if (IsBlank(c)) {
+      blankBefore = true;
+      continue;
+    }
+    if (blankBefore) text.push_back(' ');
+    blankBefore = false;
+    AppendAccountByte(&text, c);
+  }
+  return text;
+}
+
+std::string JournalDescription(const char* bytes, size_t n) {
+  std::string text;
+  JournalDescription(bytes, n, &text);
+  return text;
+}
+
+void JournalDescription(const char* bytes, size_t n, std::string* out) {
+  n = TrimmedLength(bytes, n);
+  const Utf8Table& utf8 = Utf8();
+  std::string& text = *out;
+  text.clear();
+  bool blankBefore = false;
+  for (size_t i = 0; i < n; ++i) {
+    auto c = static_cast<uint8_t>(bytes[i]);
+    if (IsBlank(c) || c == '\t') {
+      blankBefore = !text.empty();
+      continue;
+    }
+    if (blankBefore) text.push_back(' ');
+    blankBefore = false;
+    if (c == ';') c = ',';
+    if (text.empty() && (c == '*' || c == '!' || c == '(')) c = '_';
+    if (c >= 0x20 && c < 0x7F) {
+      text.push_back(static_cast<char>(c));
+    } else {
+      text.append(utf8.bytes[c].data(), utf8.length[c]);
+    }
+  }
+}
+
+}  // namespace norva

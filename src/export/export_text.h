@@ -1,0 +1,122 @@
+// The pieces of text the export writes: code page 437 text as UTF-8, CSV
+// fields (RFC 4180), dates with a century, digit strings as signed
+// decimals, and names made safe for a plain-text accounting journal; and
+// the buffered writer they go through. Nothing here reads a file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norva {
+
+// Where exported text goes (standard output in the program, memory or a
+// file in tests and benchmarks).
+class ExportSink {
+ public:
+  virtual ~ExportSink() = default;
+  // Writes all `n` bytes; false when they could not all be written.
+  virtual bool Write(const char* data, size_t n) = 0;
+};
+
+// A sink that keeps everything in a string.
+class StringSink : public ExportSink {
+ public:
+  bool Write(const char* data, size_t n) override {
+    text.append(data, n);
+    return true;
+  }
+  std::string text;
+};
+
+// Collects text in a buffer of fixed size and hands it to the sink in
+// large pieces, so that memory stays flat whatever the size of the export.
+// After a failed write everything further is dropped and Failed() is true.
+class TextOut {
+ public:
+  static constexpr size_t kBufferBytes = 64 * 1024;
+
+  explicit TextOut(ExportSink& sink) : sink_(sink), buffer_(kBufferBytes) {}
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  void Put(char c) {
+    if (used_ == buffer_.size()) Drain();
+    buffer_[used_++] = c;
+  }
+  void Append(const char* data, size_t n) {
+    // The common case, kept inline: the piece fits.
+    if (n <= buffer_.size() - used_) {
+      std::memcpy(buffer_.data() + used_, data, n);
+      used_ += n;
+    } else {
+      AppendSlow(data, n);
+    }
+  }
+  void Append(std::string_view text) { Append(text.data(), text.size()); }
+  // Hands the buffer to the sink; false when this or an earlier write failed.
+  bool Flush();
+  bool Failed() const { return failed_; }
+
+ private:
+  void Drain();
+  void AppendSlow(const char* data, size_t n);
+
+  ExportSink& sink_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+  bool failed_ = false;
+};
+
+// `n` bytes of code page 437 text without the trailing spaces (and NULs)
+// that pad the field: its length.
+size_t TrimmedLength(const char* bytes, size_t n);
+
+// Code page 437 bytes as UTF-8, every byte the character it shows on the
+// PC screen (00h a space). Trailing padding is dropped.
+std::string Utf8Text(const char* bytes, size_t n);
+
+// One CSV field of UTF-8 text, quoted when it holds a comma, a quote, a
+// carriage return or a line feed (quotes doubled inside).
+std::string CsvField(std::string_view utf8);
+
+// Appends `n` bytes of code page 437 text as one CSV field (trailing
+// padding dropped, converted to UTF-8, quoted as CsvField quotes).
+void AppendCsvText(TextOut& out, const char* bytes, size_t n);
+
+// The full year of a two-digit year: below `pivot` (0..100) 20yy, else 19yy.
+inline int FullYear(int yy, int pivot) { return yy < pivot ? 2000 + yy : 1900 + yy; }
+
+// A stored mmddyy date as yyyy-mm-dd (10 characters into `iso`); false,
+// `iso` untouched, when the six bytes are not the digits of a calendar
+// date (000000, 13 as a month, 30 February, a space).
+bool IsoDate(const char* mmddyy, int pivot, char* iso);
+
+// A digit string of `n` digits (at most 18) with `decimals` implied
+// decimal places, in ten's complement when its first digit is 9, as a
+// signed decimal ("-12.50", "0.00"; whole numbers without a point when
+// `decimals` is 0), negated when `negate`. A space counts as a zero digit,
+// as the arithmetic reads it. False, `out` untouched, when a byte is
+// neither a digit nor a space.
+bool SignedDecimal(const char* digits, int n, int decimals, bool negate, std::string* out);
+
+// The same for fields read as unsigned (the budgets): every digit counts.
+bool UnsignedDecimal(const char* digits, int n, std::string* out);
+
+// One level of a journal account name from code page 437 text: trailing
+// padding dropped, runs of blanks made one space, leading blanks kept as
+// %20, and the characters the journal format reads as structure (: ; % ( )
+// [ ]) written as %XX; control bytes as the glyphs they show.
+std::string JournalAccountText(const char* bytes, size_t n);
+
+// A transaction's description for the journal's header line: UTF-8, blanks
+// collapsed, a semicolon (which starts a comment there) made a comma, and
+// a leading * ! or ( (which would read as a cleared mark or a code) made _.
+std::string JournalDescription(const char* bytes, size_t n);
+// The same into `out` (its old content replaced), for a pass of many.
+void JournalDescription(const char* bytes, size_t n, std::string* out);
+
+}  // namespace norva
