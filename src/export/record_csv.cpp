@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "checkbook/files.h"
+#include "checkbook/recurring.h"
 #include "export/export.h"
 #include "export/export_files.h"
 #include "recordfiles/assets.h"
+#include "recordfiles/index_cards.h"
+#include "recordfiles/inventory.h"
 #include "ui/record_file.h"
 
 namespace norva {
@@ -38,67 +41,106 @@ struct RecordTable {
   std::span<const Column> columns;
 };
 
-// tcode.fil (140 bytes): the twelve budgets behind code and description.
+// Every column is a field of the record's own struct, so a table cannot
+// drift from the layout the screens use.
+#define NORVA_COLUMN(Record, field, name, kind) \
+  Column { name, offsetof(Record, field), sizeof(Record::field), kind }
+
+// A month's budget in tcode.fil.
+constexpr Column Month(const char* name, int month) {
+  return {name, static_cast<uint16_t>(offsetof(CategoryRecord, monthlyBudget) + 7 * month), 7,
+          Kind::kDollars};
+}
+
+// tcode.fil: the twelve budgets behind code and description.
 constexpr Column kBudgetColumns[] = {
-    {"code", 0, 2, Kind::kText},     {"description", 2, 30, Kind::kText},
-    {"jan", 32, 7, Kind::kDollars},  {"feb", 39, 7, Kind::kDollars},
-    {"mar", 46, 7, Kind::kDollars},  {"apr", 53, 7, Kind::kDollars},
-    {"may", 60, 7, Kind::kDollars},  {"jun", 67, 7, Kind::kDollars},
-    {"jul", 74, 7, Kind::kDollars},  {"aug", 81, 7, Kind::kDollars},
-    {"sep", 88, 7, Kind::kDollars},  {"oct", 95, 7, Kind::kDollars},
-    {"nov", 102, 7, Kind::kDollars}, {"dec", 109, 7, Kind::kDollars},
+    NORVA_COLUMN(CategoryRecord, code, "code", Kind::kText),
+    NORVA_COLUMN(CategoryRecord, description, "description", Kind::kText),
+    Month("jan", 0),
+    Month("feb", 1),
+    Month("mar", 2),
+    Month("apr", 3),
+    Month("may", 4),
+    Month("jun", 5),
+    Month("jul", 6),
+    Month("aug", 7),
+    Month("sep", 8),
+    Month("oct", 9),
+    Month("nov", 10),
+    Month("dec", 11),
 };
 
 constexpr Column kAssetColumns[] = {
-    {"account", offsetof(AssetRecord, account), 5, Kind::kText},
-    {"description", offsetof(AssetRecord, description), 30, Kind::kText},
-    {"value", offsetof(AssetRecord, value), 9, Kind::kMoney},
+    NORVA_COLUMN(AssetRecord, account, "account", Kind::kText),
+    NORVA_COLUMN(AssetRecord, description, "description", Kind::kText),
+    NORVA_COLUMN(AssetRecord, value, "value", Kind::kMoney),
 };
 
 constexpr Column kInvestmentColumns[] = {
-    {"account", offsetof(InvestmentRecord, account), 5, Kind::kText},
-    {"description", offsetof(InvestmentRecord, description), 30, Kind::kText},
-    {"quantity", offsetof(InvestmentRecord, quantity), 9, Kind::kQuantity},
-    {"price", offsetof(InvestmentRecord, price), 9, Kind::kQuantity},
-    {"extended_price", offsetof(InvestmentRecord, extendedPrice), 9, Kind::kMoney},
-    {"date", offsetof(InvestmentRecord, date), 6, Kind::kDate},
+    NORVA_COLUMN(InvestmentRecord, account, "account", Kind::kText),
+    NORVA_COLUMN(InvestmentRecord, description, "description", Kind::kText),
+    NORVA_COLUMN(InvestmentRecord, quantity, "quantity", Kind::kQuantity),
+    NORVA_COLUMN(InvestmentRecord, price, "price", Kind::kQuantity),
+    NORVA_COLUMN(InvestmentRecord, extendedPrice, "extended_price", Kind::kMoney),
+    NORVA_COLUMN(InvestmentRecord, date, "date", Kind::kDate),
 };
 
-// HSEINV.fil, 180 bytes.
 constexpr Column kInventoryColumns[] = {
-    {"location", 0, 10, Kind::kText},         {"description", 10, 30, Kind::kText},
-    {"date_purchased", 40, 6, Kind::kDate},   {"purchase_price", 46, 9, Kind::kMoney},
-    {"place_purchased", 55, 20, Kind::kText}, {"current_value", 75, 9, Kind::kMoney},
-    {"date_valued", 84, 6, Kind::kDate},      {"warranty_period", 90, 10, Kind::kText},
-    {"serial_number", 100, 10, Kind::kText},  {"model_number", 110, 10, Kind::kText},
-    {"comments_1", 120, 30, Kind::kText},     {"comments_2", 150, 30, Kind::kText},
+    NORVA_COLUMN(InventoryRecord, location, "location", Kind::kText),
+    NORVA_COLUMN(InventoryRecord, description, "description", Kind::kText),
+    NORVA_COLUMN(InventoryRecord, datePurchased, "date_purchased", Kind::kDate),
+    NORVA_COLUMN(InventoryRecord, purchasePrice, "purchase_price", Kind::kMoney),
+    NORVA_COLUMN(InventoryRecord, placePurchased, "place_purchased", Kind::kText),
+    NORVA_COLUMN(InventoryRecord, currentValue, "current_value", Kind::kMoney),
+    NORVA_COLUMN(InventoryRecord, dateValued, "date_valued", Kind::kDate),
+    NORVA_COLUMN(InventoryRecord, warranty, "warranty_period", Kind::kText),
+    NORVA_COLUMN(InventoryRecord, serialNumber, "serial_number", Kind::kText),
+    NORVA_COLUMN(InventoryRecord, modelNumber, "model_number", Kind::kText),
+    NORVA_COLUMN(InventoryRecord, comments1, "comments_1", Kind::kText),
+    NORVA_COLUMN(InventoryRecord, comments2, "comments_2", Kind::kText),
 };
 
-// indxcd.fil, 160 bytes, all text.
+// indxcd.fil, all text.
 constexpr Column kCardColumns[] = {
-    {"last_name", 0, 20, Kind::kText},  {"first_name", 20, 20, Kind::kText},
-    {"address_1", 40, 20, Kind::kText}, {"address_2", 60, 20, Kind::kText},
-    {"city", 80, 15, Kind::kText},      {"state", 95, 2, Kind::kText},
-    {"zip", 97, 9, Kind::kText},        {"telephone", 106, 14, Kind::kText},
-    {"memo_1", 120, 20, Kind::kText},   {"memo_2", 140, 20, Kind::kText},
+    NORVA_COLUMN(IndexCardRecord, lastName, "last_name", Kind::kText),
+    NORVA_COLUMN(IndexCardRecord, firstName, "first_name", Kind::kText),
+    NORVA_COLUMN(IndexCardRecord, address1, "address_1", Kind::kText),
+    NORVA_COLUMN(IndexCardRecord, address2, "address_2", Kind::kText),
+    NORVA_COLUMN(IndexCardRecord, city, "city", Kind::kText),
+    NORVA_COLUMN(IndexCardRecord, state, "state", Kind::kText),
+    NORVA_COLUMN(IndexCardRecord, zip, "zip", Kind::kText),
+    NORVA_COLUMN(IndexCardRecord, telephone, "telephone", Kind::kText),
+    NORVA_COLUMN(IndexCardRecord, memo1, "memo_1", Kind::kText),
+    NORVA_COLUMN(IndexCardRecord, memo2, "memo_2", Kind::kText),
 };
 
-// recur.fil, 162 bytes.
+// A pay-to line of recur.fil.
+constexpr Column NameLine(const char* name, int line) {
+  return {name, static_cast<uint16_t>(offsetof(RecurringCheckRecord, nameLines) + 30 * line), 30,
+          Kind::kText};
+}
+
 constexpr Column kRecurringColumns[] = {
-    {"name_1", 0, 30, Kind::kText},        {"name_2", 30, 30, Kind::kText},
-    {"name_3", 60, 30, Kind::kText},       {"name_4", 90, 30, Kind::kText},
-    {"memo", 120, 20, Kind::kText},        {"amount", 140, 9, Kind::kMoney},
-    {"category", 149, 2, Kind::kText},     {"last_date", 151, 6, Kind::kDate},
-    {"check_number", 157, 5, Kind::kText},
+    NameLine("name_1", 0),
+    NameLine("name_2", 1),
+    NameLine("name_3", 2),
+    NameLine("name_4", 3),
+    NORVA_COLUMN(RecurringCheckRecord, memo, "memo", Kind::kText),
+    NORVA_COLUMN(RecurringCheckRecord, amount, "amount", Kind::kMoney),
+    NORVA_COLUMN(RecurringCheckRecord, categoryCode, "category", Kind::kText),
+    NORVA_COLUMN(RecurringCheckRecord, lastDate, "last_date", Kind::kDate),
+    NORVA_COLUMN(RecurringCheckRecord, checkNumber, "check_number", Kind::kText),
 };
+
+#undef NORVA_COLUMN
 
 constexpr RecordTable kTables[] = {
     {ExportWhat::kBudgets, kCategoryFileName, sizeof(CategoryRecord), kBudgetColumns},
     {ExportWhat::kAssets, kAssetFileName, sizeof(AssetRecord), kAssetColumns},
     {ExportWhat::kInvestments, kInvestmentFileName, sizeof(InvestmentRecord), kInvestmentColumns},
-    {ExportWhat::kInventory, "HSEINV.fil", 180, kInventoryColumns},
-    {ExportWhat::kCards, "indxcd.fil", 160, kCardColumns},
-    {ExportWhat::kRecurring, "recur.fil", 162, kRecurringColumns},
+    {ExportWhat::kInventory, kInventoryFileName, sizeof(InventoryRecord), kInventoryColumns},
+    {ExportWhat::kCards, kIndexCardFileName, sizeof(IndexCardRecord), kCardColumns},
+    {ExportWhat::kRecurring, kRecurringFileName, sizeof(RecurringCheckRecord), kRecurringColumns},
 };
 
 void Header(const RecordTable& table, TextOut& out) {
