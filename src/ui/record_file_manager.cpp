@@ -342,6 +342,9 @@ class ListWindow {
 
   // Shows the page from record `top`; past the end, the last page.
   void ShowPage(int64_t top) {
+    // Only characters are blanked below: the bar's row gets its colour
+    // back first, or a moved bar would stay lit beside the new one.
+    SetAttr(n_, p_.firstRow + bar_, kRowCol, kBarWidth, n_.config.entryAttr);
     for (int r = 0; r < p_.rows; ++r) BlankCells(n_, p_.firstRow + r, kRowCol, kBarWidth);
     const int64_t count = Count();
     if (top >= count) top = LastPageTop();

@@ -176,6 +176,21 @@ TEST_F(RecordFileManagerTest, PagingByCount) {
   }
 }
 
+// A page shown afresh takes the bar off the row it was on: after paging or
+// a sort with the bar moved down, only the first row is highlighted.
+TEST_F(RecordFileManagerTest, NewPageLeavesOneBar) {
+  const char* keys[] = {"<Down><Down><Home>", "<Down><End>",   "<Down><Down><PgDn>",
+                        "<Down><PgUp>",       "<Down><Down>S", "<End><Down><PgUp>"};
+  for (const char* k : keys) {
+    WriteFile("small.fil", Records(7));
+    EXPECT_FALSE(Run(k)) << k;
+    for (int r = 4; r < 7; ++r) {
+      EXPECT_EQ(host_->Attr(r, 5), r == 4 ? 0x70 : 0x07) << k << " row " << r;
+      EXPECT_EQ(host_->Attr(r, 76), r == 4 ? 0x70 : 0x07) << k << " row " << r;
+    }
+  }
+}
+
 TEST_F(RecordFileManagerTest, MissingFileGetsThePlaceholder) {
   EXPECT_TRUE(Run("<Esc>"));
   EXPECT_EQ(ReadFile("small.fil"), "Zero0000");
