@@ -109,7 +109,8 @@ constexpr FormField kFields[] = {
      .width = 2,
      .offset = offsetof(RecurringCheckRecord, categoryCode),
      .prompts = Prompts("Press Enter to accept, or", "Enter Category Code, press enter, or",
-                        "ESCape to return to Memo.")},
+                        "ESCape to return to Memo."),
+     .showAfterWindow = true},
 };
 constexpr PlacedText kCategoryLastPrompt{kPromptRow + 3, kPromptCol, "F1 to see Category Codes"};
 constexpr PromptLines kActionPrompts =

@@ -95,7 +95,8 @@ constexpr FormField kFields[] = {
      .col = 54,
      .width = 2,
      .offset = offsetof(RecurringCheckRecord, categoryCode),
-     .prompts = Prompt("Enter Category Cd, Press Enter")},
+     .prompts = Prompt("Enter Category Cd, Press Enter"),
+     .showAfterWindow = true},
     // Digits only, five or six of them: a point typed into a date would
     // make no date.
     {.kind = FieldKind::kDate,

@@ -65,6 +65,14 @@ int FunctionKeyOf(const KeyFlags& flags) {
   return 0;
 }
 
+// After a code field's lookup window: the field blank, or with
+// `showAfterWindow` its stored value shown again.
+void AfterWindow(Norva& n, const FormField& f, FormHooks& hooks) {
+  BlankCells(n, f.row, f.col, f.width);
+  const char* record = hooks.Record();
+  if (f.showAfterWindow && record && f.offset != kNotStored) ShowFieldValue(n, f, record);
+}
+
 // One read of `f` at its position; on kValue `out` holds its stored form.
 // `ended` gets the flags of the entry (all clear for a key field).
 Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
@@ -278,7 +286,7 @@ class FormRun {
         return FormStep::kRetry;
       case Read::kWindow:
         hooks_.CodeWindow(i);
-        BlankCells(n_, f.row, f.col, f.width);
+        AfterWindow(n_, f, hooks_);
         return FormStep::kRetry;
       case Read::kUp:
         if (i > 0) return FormStep::kBack;
@@ -324,7 +332,7 @@ bool EditFormField(Norva& n, const Form& form, int index, FormHooks& hooks) {
         continue;
       case Read::kWindow:
         hooks.CodeWindow(index);
-        BlankCells(n, f.row, f.col, f.width);
+        AfterWindow(n, f, hooks);
         continue;
       case Read::kUp:
       case Read::kDown:

@@ -85,6 +85,9 @@ struct FormField {
   TextChars chars = TextChars::kPrintable;
   bool cutDecimals = false;  // kAmount, kNumber
   int numberDigits = 5;      // kNumber: the whole-number digits stored
+  // kCode: after the F1 window the field shows its stored value again
+  // (a form whose record already holds a code); otherwise it is blank.
+  bool showAfterWindow = false;
 };
 
 // Rows cleared (`width` spaces from `col` on each of `lines` rows from

@@ -268,6 +268,23 @@ TEST(FormRunner, TextFieldsRefuseControlCharacters) {
   }
 }
 
+// After the F1 window a code field is blank, or, where the form's record
+// already holds a code (a check picked from the recurring file), shows it.
+TEST(FormRunner, CodeFieldAfterItsWindow) {
+  for (bool show : {false, true}) {
+    const FormField field[] = {{.kind = FieldKind::kCode,
+                                .row = 10,
+                                .col = 10,
+                                .width = 2,
+                                .offset = offsetof(Sample, code),
+                                .showAfterWindow = show}};
+    FormRun r("<F1>", Form{field});
+    ASSERT_FALSE(r.finished);
+    EXPECT_EQ(r.hooks.windows, std::vector<int>{0});
+    EXPECT_EQ(r.host.Text(10, 10, 2), show ? ".." : "  ") << show;
+  }
+}
+
 TEST(FormRunner, DollarFieldsKeepWholeDollarsAndRefuseWhatDoesNotFit) {
   // Seven unsigned digits in an eight-character field: cents are dropped,
   // not rounded; a leading 9 is a digit; an eighth digit of value is refused
