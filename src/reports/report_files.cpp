@@ -1,28 +1,23 @@
 #include "reports/report_files.h"
 
-#include <string>
-
-#include "console/keyboard.h"
-#include "console/screen.h"
-
 namespace norva {
 namespace {
 
 template <class Source>
-bool OpenForReport(Norva& n, Source& source, const char* name, std::string_view upperName) {
+bool OpenForReport(Norva& n, Source& source, const char* name) {
   if (source.Open(n.host.Files(), name) != OpenResult::kFailed) return true;
-  ShowReportFileError(n, upperName);
+  ShowOpenError(n, name);
   return false;
 }
 
 }  // namespace
 
 bool OpenTransactionsForReport(Norva& n, TransactionSource& source) {
-  return OpenForReport(n, source, kTransactionFileName, "TRANS.FIL");
+  return OpenForReport(n, source, kTransactionFileName);
 }
 
 bool OpenCategoriesForReport(Norva& n, CategorySource& source) {
-  return OpenForReport(n, source, kCategoryFileName, "TCODE.FIL");
+  return OpenForReport(n, source, kCategoryFileName);
 }
 
 bool NextLiveCategory(CategorySource& source, CategoryRecord& record) {
@@ -30,14 +25,6 @@ bool NextLiveCategory(CategorySource& source, CategoryRecord& record) {
     if (!IsDeleted(record)) return true;
   }
   return false;
-}
-
-void ShowReportFileError(Norva& n, std::string_view upperName) {
-  ClearScreen(n);
-  std::string text = "Open Error ";
-  text += upperName;
-  PutText(n, text, 5, 10);
-  WaitForAnyKey(n);
 }
 
 }  // namespace norva

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <type_traits>
 
 #include "checkbook/files.h"
@@ -63,9 +62,5 @@ bool OpenCategoriesForReport(Norva& n, CategorySource& source);
 
 // The next live category (deleted records are passed over); false at the end.
 bool NextLiveCategory(CategorySource& source, CategoryRecord& record);
-
-// The open-error screen of a report's file: cleared screen, "Open Error "
-// and `upperName` at row 5, column 10, then one key.
-void ShowReportFileError(Norva& n, std::string_view upperName);
 
 }  // namespace norva

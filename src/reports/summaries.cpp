@@ -77,7 +77,7 @@ void ShowBankBalances(Norva& n) {
 
   BankTable banks;
   if (LoadBankTable(n.host.Files(), banks) == OpenResult::kFailed) {
-    ShowReportFileError(n, "BANK.FIL");
+    ShowOpenError(n, kBankFileName);
     return;
   }
 
