@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "checkbook/recurring.h"
@@ -21,11 +19,7 @@ using testing::ReadFile;
 using testing::WriteFile;
 
 std::string TestData(const std::string& name) {
-  std::ifstream in(std::string(NORVA_CHECKBOOK_TESTDATA) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return testing::TestDataFile(NORVA_CHECKBOOK_TESTDATA, name);
 }
 
 // cknr.fil with bank 1's entry and the other eight all '0'.

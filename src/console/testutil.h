@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -16,6 +17,16 @@
 #include "host/test_support.h"
 
 namespace norva::testing {
+
+// The bytes of the expected file `name` in the test data folder `folder`
+// (a folder's testdata/, named by its CMake definition); a file that is
+// not there fails the test.
+inline std::string TestDataFile(const std::string& folder, const std::string& name) {
+  bool exists = false;
+  std::string bytes = ReadFile(folder + "/" + name, &exists);
+  EXPECT_TRUE(exists) << name;
+  return bytes;
+}
 
 // One host for the whole test: keys are added to its script run by run, and
 // what the host counts (beeps, printed bytes) adds up.

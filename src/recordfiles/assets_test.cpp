@@ -2,43 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/screen.h"
 #include "console/testutil.h"
+#include "recordfiles/testutil.h"
 
 namespace norva {
 namespace {
 
+using testing::AssetBytes;
+using testing::Field;
+using testing::InvestmentBytes;
+using testing::RecordFilesTestData;
+
 using testing::ReadFile;
 using testing::WriteFile;
-
-std::string Pad(std::string s, size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
-
-std::string Asset(const std::string& account, const std::string& description,
-                  const std::string& value) {
-  return Pad(account, 5) + Pad(description, 30) + value + std::string(6, ' ');
-}
-
-std::string Investment(const std::string& account, const std::string& description,
-                       const std::string& quantity, const std::string& price,
-                       const std::string& extended, const std::string& date) {
-  return Pad(account, 5) + Pad(description, 30) + quantity + price + extended + date +
-         std::string(7, ' ');
-}
-
-std::string TestData(const std::string& name) {
-  std::ifstream in(std::string(NORVA_RECORDFILES_TESTDATA) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class AssetFilesTest : public testing::FreshRunFixture {
  protected:
@@ -62,13 +41,13 @@ TEST_F(AssetFilesTest, PlaceholderAndFormRoundTrip) {
     const char* shown;
   };
   const Case cases[] = {
-      {&kAssetProfile, Asset("10000", "Cash", "000000000"),
-       "A12<Enter>Car loan<Enter>123.456<Enter>", Asset("12", "Car loan", "000012345"), 9,
+      {&kAssetProfile, AssetBytes("10000", "Cash", "000000000"),
+       "A12<Enter>Car loan<Enter>123.456<Enter>", AssetBytes("12", "Car loan", "000012345"), 9,
        "    123.45"},
       {&kInvestmentProfile,
-       Investment("20001", "Dummy Record", "000000000", "000000000", "000000000", "012590"),
+       InvestmentBytes("20001", "Dummy Record", "000000000", "000000000", "000000000", "012590"),
        "A30001<Enter>Fund<Enter>3<Enter>33.3333<Enter>",
-       Investment("30001", "Fund", "000030000", "000333333", "000010000", "012590"), 11,
+       InvestmentBytes("30001", "Fund", "000030000", "000333333", "000010000", "012590"), 11,
        "   33.3333"},
   };
   for (const Case& c : cases) {
@@ -85,13 +64,13 @@ TEST_F(AssetFilesTest, PlaceholderAndFormRoundTrip) {
 
 TEST_F(AssetFilesTest, ListRows) {
   WriteFile(kInvestmentFileName,
-            Investment("20001", "Fund", "000030000", "000333333", "000010000", "012590"));
+            InvestmentBytes("20001", "Fund", "000030000", "000333333", "000010000", "012590"));
   EXPECT_FALSE(Run(kInvestmentProfile, ""));
   EXPECT_EQ(host_->Text(4, 4, 74),
             " Acct. Description................... ....Quan...Curr Pr....Ext Pr...Date ");
   EXPECT_EQ(host_->Text(5, 5, 72),
             "20001 Fund                             3.0000   33.3333    100.00 012590");
-  WriteFile(kAssetFileName, Asset("40001", "Visa", "000012345"));
+  WriteFile(kAssetFileName, AssetBytes("40001", "Visa", "000012345"));
   EXPECT_FALSE(Run(kAssetProfile, ""));
   EXPECT_EQ(host_->Text(4, 5, 47), "40001 Visa                               123.45");
 }
@@ -119,11 +98,11 @@ TEST_F(AssetFilesTest, ExtendedPriceRoundsHalfUpAndRefusesWhatDoesNotFit) {
 
 TEST_F(AssetFilesTest, InvestmentChangeRedatesAndRefusesAnOverflowingProduct) {
   WriteFile(kInvestmentFileName,
-            Investment("20001", "Fund", "000030000", "000333333", "000000007", "010188"));
+            InvestmentBytes("20001", "Fund", "000030000", "000333333", "000000007", "010188"));
   // Only the description typed: the date and extended price still follow.
   ASSERT_TRUE(Run(kInvestmentProfile, "C<Enter>Bonds<Enter><Enter><Enter><Esc>"));
   EXPECT_EQ(ReadFile(kInvestmentFileName),
-            Investment("20001", "Bonds", "000030000", "000333333", "000010000", "012590"));
+            InvestmentBytes("20001", "Bonds", "000030000", "000333333", "000010000", "012590"));
   // 50000 x 50000 does not fit: told, asked again, nothing written.
   EXPECT_FALSE(Run(kInvestmentProfile, "C<Enter><Enter>50000<Enter>50000<Enter>"));
   EXPECT_EQ(host_->Text(23, 3, 24), "Extended price too large");
@@ -131,56 +110,56 @@ TEST_F(AssetFilesTest, InvestmentChangeRedatesAndRefusesAnOverflowingProduct) {
   ASSERT_TRUE(
       Run(kInvestmentProfile, "C<Enter><Enter>50000<Enter>50000<Enter><Esc><Esc><Esc><Esc><Esc>"));
   EXPECT_EQ(ReadFile(kInvestmentFileName),
-            Investment("20001", "Bonds", "000030000", "000333333", "000010000", "012590"));
+            InvestmentBytes("20001", "Bonds", "000030000", "000333333", "000010000", "012590"));
 }
 
 TEST_F(AssetFilesTest, AmountsThatDoNotFitAreRefused) {
   // 123456789 has two integer digits too many; 9000000 would read negative.
-  WriteFile(kAssetFileName, Asset("10000", "Cash", "000000000"));
+  WriteFile(kAssetFileName, AssetBytes("10000", "Cash", "000000000"));
   ASSERT_TRUE(
       Run(kAssetProfile, "C<Enter><Enter>123456789<Enter>9000000<Enter>8999999.99<Enter><Esc>"));
-  EXPECT_EQ(ReadFile(kAssetFileName), Asset("10000", "Cash", "899999999"));
+  EXPECT_EQ(ReadFile(kAssetFileName), AssetBytes("10000", "Cash", "899999999"));
   EXPECT_EQ(host_->Beeps(), 2);
 }
 
 TEST_F(AssetFilesTest, Printouts) {
-  WriteFile(kAssetFileName, Asset("10000", "Cash", "000001050") + "\xFF" +
-                                Asset("1000", "Gone", "000000100").substr(1) +
-                                Asset("40001", "Visa", "000012345"));
+  WriteFile(kAssetFileName, AssetBytes("10000", "Cash", "000001050") + "\xFF" +
+                                AssetBytes("1000", "Gone", "000000100").substr(1) +
+                                AssetBytes("40001", "Visa", "000012345"));
   ASSERT_TRUE(Run(kAssetProfile, "P1<Esc><Esc>"));
-  EXPECT_EQ(host_->PrintedText(), TestData("assets.prn"));
+  EXPECT_EQ(host_->PrintedText(), RecordFilesTestData("assets.prn"));
 
   WriteFile(
       kInvestmentFileName,
-      Investment("20001", "Fund", "000030000", "000333333", "000010000", "012590") + "\xFF" +
-          Investment("20002", "Gone", "000010000", "000010000", "000000100", "012590").substr(1) +
-          Investment("20003", "Shares", "001255000", "000331250", "000415719", "011590"));
+      InvestmentBytes("20001", "Fund", "000030000", "000333333", "000010000", "012590") + "\xFF" +
+          InvestmentBytes("20002", "Gone", "000010000", "000010000", "000000100", "012590")
+              .substr(1) +
+          InvestmentBytes("20003", "Shares", "001255000", "000331250", "000415719", "011590"));
   ASSERT_TRUE(Run(kInvestmentProfile, "P1<Esc><Esc>"));
-  EXPECT_EQ(host_->PrintedText(), TestData("investments.prn"));
+  EXPECT_EQ(host_->PrintedText(), RecordFilesTestData("investments.prn"));
 
   // Every holding deleted: the header, the closing rules and a zero total.
-  WriteFile(
-      kInvestmentFileName,
-      "\xFF" +
-          Investment("20002", "Gone", "000010000", "000010000", "000000100", "012590").substr(1));
+  WriteFile(kInvestmentFileName, "\xFF" + InvestmentBytes("20002", "Gone", "000010000", "000010000",
+                                                          "000000100", "012590")
+                                              .substr(1));
   ASSERT_TRUE(Run(kInvestmentProfile, "P1<Esc><Esc>"));
   const std::string printed = host_->PrintedText();
-  const std::string expected = TestData("investments.prn");
+  const std::string expected = RecordFilesTestData("investments.prn");
   const std::string header = expected.substr(0, 3 * 82 + 2 * 2);
-  const std::string closing = "\r\n" + Pad(std::string(60, ' ') + "----------", 80) + "\n\r" +
-                              Pad(std::string(60, ' ') + "       .00", 80) + "\n\r" +
-                              Pad(std::string(60, ' ') + "==========", 80) + "\n\r\f";
+  const std::string closing = "\r\n" + Field(std::string(60, ' ') + "----------", 80) + "\n\r" +
+                              Field(std::string(60, ' ') + "       .00", 80) + "\n\r" +
+                              Field(std::string(60, ' ') + "==========", 80) + "\n\r\f";
   EXPECT_EQ(printed, header + closing);
 }
 
 TEST_F(AssetFilesTest, AssetListingPagesAfter56Lines) {
   std::string file;
   for (int i = 0; i < 57; ++i)
-    file += Asset("1" + std::to_string(1000 + i), "Account", "000000100");
+    file += AssetBytes("1" + std::to_string(1000 + i), "Account", "000000100");
   WriteFile(kAssetFileName, file);
   ASSERT_TRUE(Run(kAssetProfile, "P1<Esc><Esc>"));
   const std::string printed = host_->PrintedText();
-  const std::string header = TestData("assets.prn").substr(0, 3 * 82 + 2 * 2);
+  const std::string header = RecordFilesTestData("assets.prn").substr(0, 3 * 82 + 2 * 2);
   // 56 lines, a form feed and the header, the 57th line, a form feed.
   ASSERT_EQ(printed.size(), 2 * header.size() + 57 * 82 + 2);
   EXPECT_EQ(printed.substr(header.size() + 56 * 82, header.size() + 1), "\f" + header);

@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 
 #include "console/testutil.h"
 #include "recordfiles/labels.h"
+#include "recordfiles/testutil.h"
 
 namespace norva {
 namespace {
+
+using testing::RecordFilesTestData;
 
 using testing::ReadFile;
 using testing::WriteFile;
@@ -42,14 +43,6 @@ std::string SampleFile() {
                "Memo one", "Memo two"}) +
          Card({"Abcdefghijklmnopqrst", "Uvwxyzabcdefghijklmn", "A1", "A2", "C", "ST", "Z", "T",
                "M1", "M2"});
-}
-
-std::string TestData(const std::string& name) {
-  std::ifstream in(std::string(NORVA_RECORDFILES_TESTDATA) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 class IndexCardTest : public testing::FreshRunFixture {
@@ -129,7 +122,7 @@ TEST_F(IndexCardTest, Printouts) {
   for (const Case& c : cases) {
     WriteFile(kIndexCardFileName, SampleFile());
     ASSERT_TRUE(Run(c.keys)) << c.keys;
-    EXPECT_EQ(host_->PrintedText(), TestData(c.expected)) << c.expected;
+    EXPECT_EQ(host_->PrintedText(), RecordFilesTestData(c.expected)) << c.expected;
   }
 }
 
@@ -151,7 +144,7 @@ constexpr char kReturnAddress[] =
 TEST_F(IndexCardTest, ReturnLabels) {
   WriteFile(kIndexCardFileName, SampleFile());
   ASSERT_TRUE(Run(std::string("P4") + kReturnAddress + "3<Enter><Esc><Esc>"));
-  EXPECT_EQ(host_->PrintedText(), TestData("return_labels.prn"));
+  EXPECT_EQ(host_->PrintedText(), RecordFilesTestData("return_labels.prn"));
 
   // A count of zero, Enter alone, and Escape on the first line print nothing
   // and come back to the panel.
@@ -187,7 +180,8 @@ TEST_F(IndexCardTest, ReturnLabelCountIsAWholeNumberUpTo999) {
     EXPECT_EQ(host_->PrintedText(), "") << bad;
   }
   ASSERT_TRUE(Run(std::string("P4") + kReturnAddress + "1.5<Enter>2<Enter><Esc><Esc>"));
-  EXPECT_EQ(host_->PrintedText(), TestData("return_labels.prn").substr(0, 2 * (4 * 82 + 4)));
+  EXPECT_EQ(host_->PrintedText(),
+            RecordFilesTestData("return_labels.prn").substr(0, 2 * (4 * 82 + 4)));
   EXPECT_FALSE(Run(std::string("P4") + kReturnAddress + "1.5<Enter><Esc>"));
   EXPECT_EQ(host_->Text(23, 1, 31), "Press ESCape for previous entry");
 }

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "console/testutil.h"
 
 namespace norva::testing {
 
@@ -18,11 +18,7 @@ inline std::string Field(std::string text, size_t width) {
 
 // An expected file of testdata/ beside the tests.
 inline std::string RecordFilesTestData(const std::string& name) {
-  std::ifstream in(std::string(NORVA_RECORDFILES_TESTDATA) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return TestDataFile(NORVA_RECORDFILES_TESTDATA, name);
 }
 
 // One HSEINV.fil record, 180 bytes; amounts and dates as stored (9 and 6
@@ -59,12 +55,19 @@ inline std::string AssetBytes(const std::string& account, const std::string& des
   return Field(account, 5) + Field(description, 30) + value + std::string(6, ' ');
 }
 
-// One invst.fil record, 75 bytes: quantity and price 1.0000 each, dated
-// 01/25/90, with `extended` as its extended price.
+// One invst.fil record, 75 bytes; quantity, price, extended price (9
+// digits each) and date as stored.
+inline std::string InvestmentBytes(const std::string& account, const std::string& description,
+                                   const std::string& quantity, const std::string& price,
+                                   const std::string& extended, const std::string& date) {
+  return Field(account, 5) + Field(description, 30) + quantity + price + extended + date +
+         std::string(7, ' ');
+}
+
+// The same with quantity and price 1.0000 each, dated 01/25/90.
 inline std::string InvestmentBytes(const std::string& account, const std::string& description,
                                    const std::string& extended) {
-  return Field(account, 5) + Field(description, 30) + "000010000" + "000010000" + extended +
-         "012590" + std::string(7, ' ');
+  return InvestmentBytes(account, description, "000010000", "000010000", extended, "012590");
 }
 
 // `record` marked deleted.

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "console/norva.h"
+#include "console/testutil.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 
@@ -49,11 +48,7 @@ inline std::string SameBudgets(const std::string& value) {
 
 // A file of testdata/.
 inline std::string TestData(const std::string& name) {
-  std::ifstream in(std::string(NORVA_REPORTS_TESTDATA) + "/" + name, std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return testing::TestDataFile(NORVA_REPORTS_TESTDATA, name);
 }
 
 // The 80 characters of printed line `index` (0-based) among the lines that
