@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "console/dates.h"
 #include "host/host.h"
 
 namespace norva {
@@ -86,6 +87,8 @@ struct Norva {
   Host& host;
   ConfigRecord config = kColourOff;
   DateFields dates;
+  // Two-digit years below it are 20yy, the others 19yy (console/dates.h).
+  int centuryPivot = kDefaultCenturyPivot;
 
   // Screen save slots (SaveScreen / RestoreScreen): two full copies and the
   // number in use, 0 to 2.

@@ -33,12 +33,6 @@ inline bool PlainCsvByte(uint8_t c) { return c >= 0x20 && c < 0x7F && c != ',' &
 
 inline bool IsBlank(uint8_t c) { return c == ' ' || c == 0; }
 
-int DaysInMonth(int month, int year) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))) return 29;
-  return kDays[month - 1];
-}
-
 bool DigitValues(const char* digits, int n, int64_t* value) {
   int64_t v = 0;
   for (int i = 0; i < n; ++i) {
@@ -175,14 +169,8 @@ void AppendCsvText(TextOut& out, const char* bytes, size_t n) {
 }
 
 bool IsoDate(const char* mmddyy, int pivot, char* iso) {
-  for (int i = 0; i < 6; ++i) {
-    if (mmddyy[i] < '0' || mmddyy[i] > '9') return false;
-  }
-  auto two = [mmddyy](int at) { return (mmddyy[at] - '0') * 10 + (mmddyy[at + 1] - '0'); };
-  const int month = two(0);
-  const int day = two(2);
-  const int year = FullYear(two(4), pivot);
-  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(month, year)) return false;
+  if (!IsCalendarDate(mmddyy, pivot)) return false;
+  const int year = FullYear((mmddyy[4] - '0') * 10 + (mmddyy[5] - '0'), pivot);
   iso[0] = static_cast<char>('0' + year / 1000);
   iso[1] = static_cast<char>('0' + year / 100 % 10);
   iso[2] = mmddyy[4];

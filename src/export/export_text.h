@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/dates.h"
+
 namespace norva {
 
 // Where exported text goes (standard output in the program, memory or a
@@ -86,9 +88,6 @@ std::string CsvField(std::string_view utf8);
 // Appends `n` bytes of code page 437 text as one CSV field (trailing
 // padding dropped, converted to UTF-8, quoted as CsvField quotes).
 void AppendCsvText(TextOut& out, const char* bytes, size_t n);
-
-// The full year of a two-digit year: below `pivot` (0..100) 20yy, else 19yy.
-inline int FullYear(int yy, int pivot) { return yy < pivot ? 2000 + yy : 1900 + yy; }
 
 // A stored mmddyy date as yyyy-mm-dd (10 characters into `iso`); false,
 // `iso` untouched, when the six bytes are not the digits of a calendar
