@@ -2,8 +2,13 @@
 # Fails when a source file includes a header against the layering, or when
 # anything but the terminal host includes curses. One folder is one layer;
 # each may include only itself and the folders listed for it:
-#   host <- console <- ui <- modules (checkbook; reports, recordfiles and
-#   yearend on checkbook; tax; export on recordfiles) <- app
+#   host <- console <- ui <- household (the books as records) <- lookups
+#   (windows over them) <- modules (checkbook and reports on lookups;
+#   recordfiles and yearend on household; tax on ui; export on
+#   recordfiles) <- app
+# Every include of a project header counts however it is written: spaces
+# or tabs after the '#' or before the name, and <folder/name.h> as well as
+# "folder/name.h".
 set -u
 src=${1:?usage: check_layers.sh SRC_DIR}
 status=0
@@ -12,14 +17,20 @@ declare -A below=(
   [host]=""
   [console]="host"
   [ui]="host console"
-  [checkbook]="host console ui"
-  [reports]="host console ui checkbook"
-  [recordfiles]="host console ui checkbook"
-  [yearend]="host console ui checkbook"
+  [household]="host console ui"
+  [lookups]="host console ui household"
+  [checkbook]="host console ui household lookups"
+  [reports]="host console ui household lookups"
+  [recordfiles]="host console ui household"
+  [yearend]="host console ui household"
   [tax]="host console ui"
-  [export]="host console ui checkbook recordfiles"
-  [app]="host console ui checkbook reports recordfiles yearend tax export"
+  [export]="host console ui household recordfiles"
+  [app]="host console ui household lookups checkbook reports recordfiles yearend tax export"
 )
+
+# Only includes that name one of the project's folders are judged, so that
+# <gtest/gtest.h> and <sys/stat.h> pass.
+project_folders=$(cd "$src" && find . -mindepth 1 -maxdepth 1 -type d -printf '%f|' | sed 's/|$//')
 
 while IFS= read -r file; do
   rel=${file#"$src"/}
@@ -36,8 +47,10 @@ while IFS= read -r file; do
       echo "$rel includes $inc against the layering"
       status=1
     fi
-  done < <(grep -hoE '^#include "[a-z_]+/[a-z_0-9.]+"' "$file" | sed -E 's/#include "(.*)"/\1/')
-  if [[ $(basename "$rel") != terminal_* ]] && grep -qE '^#include <n?curses' "$file"; then
+  done < <(grep -hoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z_]+/[A-Za-z_0-9.]+[">]' "$file" \
+             | sed -E 's/.*include[[:space:]]*["<]([^">]*)[">]/\1/' \
+             | grep -E "^(${project_folders})/")
+  if [[ $(basename "$rel") != terminal_* ]] && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<n?curses' "$file"; then
     echo "$rel includes curses; only the terminal host may"
     status=1
   fi

@@ -26,13 +26,13 @@
 #include <sstream>
 #include <string>
 
-#include "checkbook/files.h"
 #include "console/norva.h"
 #include "export/export.h"
 #include "export/export_text.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
-#include "reports/category_summary.h"
+#include "household/category_summary.h"
+#include "household/files.h"
 #include "reports/summaries.h"
 
 namespace {
@@ -256,7 +256,9 @@ int main(int argc, char** argv) {
     ScriptHost host("");
     Norva n(host);
     CategorySummaryTable table;
-    if (!BuildCategorySummary(n, SummaryScope::kAllBanks, "12", table)) {
+    const char* failed = nullptr;
+    if (SumCategories(host, n.currentBank, SummaryScope::kAllBanks, "12", table, &failed) !=
+        SummaryResult::kOk) {
       std::cerr << "ledger_check: the category summary could not be built\n";
       return 1;
     }

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/modules.h"
-#include "checkbook/files.h"
 #include "console/keyboard.h"
 #include "console/replace_file.h"
 #include "console/screen.h"
+#include "household/files.h"
 #include "ui/menu_driver.h"
 
 namespace norva {

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "app/app.h"
-#include "checkbook/files.h"
-#include "checkbook/recurring.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "household/files.h"
+#include "household/recurring_record.h"
 #include "recordfiles/assets.h"
 #include "recordfiles/index_cards.h"
 #include "recordfiles/inventory.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "checkbook/files.h"
 #include "console/digits.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "household/files.h"
 #include "ui/fields.h"
 #include "ui/layout.h"
 

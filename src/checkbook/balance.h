@@ -5,7 +5,7 @@
 // items of the bank, for the user to compare.
 #pragma once
 
-#include "checkbook/checkbook_menu.h"
+#include "checkbook/session.h"
 #include "console/norva.h"
 
 namespace norva {

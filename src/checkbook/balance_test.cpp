@@ -7,8 +7,8 @@
 #include <string>
 
 #include "checkbook/checkbook_menu.h"
-#include "checkbook/testutil.h"
 #include "console/testutil.h"
+#include "household/testutil.h"
 
 namespace norva {
 namespace {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
-#include "checkbook/files.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "household/files.h"
 #include "ui/fields.h"
 #include "ui/help_viewer.h"
 #include "ui/layout.h"

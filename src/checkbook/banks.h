@@ -2,7 +2,7 @@
 // selects the current bank, adds a bank and renames one. Banks are never
 // deleted; a new bank takes the slot after the last present one (2 to 9).
 //
-// The BankTable (checkbook/files.h) lives for the whole run in
+// The BankTable (household/files.h) lives for the whole run in
 // the run tables once this menu has loaded it; while its "current" flag is
 // set it is shown from memory and bank.fil is not read again.
 #pragma once

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "checkbook/files.h"
-#include "checkbook/testutil.h"
 #include "console/testutil.h"
 #include "host/fault_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "household/files.h"
+#include "household/testutil.h"
 
 namespace norva {
 namespace {

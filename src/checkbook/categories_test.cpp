@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/testutil.h"
 #include "console/screen.h"
 #include "console/testutil.h"
 #include "host/fault_file_system.h"
+#include "household/testutil.h"
 
 namespace norva {
 namespace {

@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "checkbook/categories.h"
-#include "checkbook/files.h"
 #include "console/digits.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
+#include "household/files.h"
 #include "ui/form.h"
 #include "ui/layout.h"
 

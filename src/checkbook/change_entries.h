@@ -4,7 +4,7 @@
 // fields of each match, writing it back in place or passing on.
 #pragma once
 
-#include "checkbook/checkbook_menu.h"
+#include "checkbook/session.h"
 #include "console/norva.h"
 
 namespace norva {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "checkbook/files.h"
-#include "checkbook/testutil.h"
 #include "console/testutil.h"
+#include "household/files.h"
+#include "household/testutil.h"
 
 namespace norva {
 namespace {
@@ -51,9 +51,7 @@ class ChangeEntriesTest : public testing::ScreenFixture {
     CheckbookSession s;
     EXPECT_EQ(OpenTransactionFile(host.Files(), &s.trans), OpenResult::kOk);
     s.trans->SetCursor(s.trans->Count());
-    s.transOpen = true;
     if (!RunScreen(keys, [&] { RunChangeEntries(n, s); })) return false;
-    EXPECT_FALSE(s.transOpen);
     EXPECT_EQ(s.trans, nullptr);
     return true;
   }

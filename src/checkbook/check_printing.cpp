@@ -9,12 +9,12 @@
 #include <string>
 
 #include "checkbook/categories.h"
-#include "checkbook/files.h"
 #include "checkbook/recurring.h"
 #include "console/digits.h"
 #include "console/keyboard.h"
 #include "console/print.h"
 #include "console/screen.h"
+#include "household/files.h"
 #include "ui/form.h"
 #include "ui/layout.h"
 #include "ui/record_file_manager.h"
@@ -506,7 +506,7 @@ void RunCheckPrinting(Norva& n, CheckbookSession& s, const std::function<void()>
   if (RefuseMissingWithCopy(n, kRecurringProfile)) return;
   std::unique_ptr<RecordFile> recur;
   if (!OpenRecurring(n, &recur)) {
-    ShowOpenError(n);
+    ShowOpenError(n, kTransactionFileName);
     return;
   }
   if (!ReopenTransactions(n, s)) {

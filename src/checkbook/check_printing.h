@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "checkbook/checkbook_menu.h"
+#include "checkbook/session.h"
 #include "console/norva.h"
 
 namespace norva {

@@ -6,10 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "checkbook/checkbook_menu.h"
 #include "checkbook/recurring.h"
-#include "checkbook/testutil.h"
 #include "console/testutil.h"
 #include "host/fault_file_system.h"
+#include "household/testutil.h"
 
 namespace norva {
 namespace {

@@ -24,9 +24,9 @@
 #include "checkbook/balance.h"
 #include "checkbook/change_entries.h"
 #include "checkbook/checkbook_menu.h"
-#include "checkbook/files.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "household/files.h"
 
 namespace norva {
 namespace {

@@ -75,7 +75,7 @@ void DrawMenuScreen(Norva& n, CheckbookSession& s) {
 // Opens trans.fil when it is not open, for the entry screens, which
 // append behind its last record.
 bool OpenForAppending(Norva& n, CheckbookSession& s) {
-  if (s.transOpen) return true;
+  if (s.trans) return true;
   return ReopenTransactions(n, s);
 }
 
@@ -95,25 +95,6 @@ void SortByDate(Norva& n, CheckbookSession& s) {
 void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable);
 
 }  // namespace
-
-void CloseTransactions(CheckbookSession& s) {
-  s.trans.reset();
-  s.transOpen = false;
-}
-
-bool ReopenTransactions(Norva& n, CheckbookSession& s) {
-  CloseTransactions(s);
-  if (OpenTransactionFile(n.host.Files(), &s.trans) == OpenResult::kFailed) {
-    ShowOpenError(n);
-    return false;
-  }
-  s.transOpen = true;
-  return true;
-}
-
-CheckNumberEntry& WorkingEntry(Norva& n, CheckbookSession& s) {
-  return s.table.ForBank(n.currentBank);
-}
 
 void RunCheckbookMenu(Norva& n) {
   CheckbookSession s;

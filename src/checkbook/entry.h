@@ -4,7 +4,7 @@
 // the session's trans.fil at once.
 #pragma once
 
-#include "checkbook/checkbook_menu.h"
+#include "checkbook/session.h"
 #include "console/norva.h"
 
 namespace norva {

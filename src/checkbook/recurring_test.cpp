@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "checkbook/testutil.h"
 #include "console/screen.h"
 #include "console/testutil.h"
+#include "household/testutil.h"
 
 namespace norva {
 namespace {

@@ -1,7 +1,11 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
+
+#include "console/keyboard.h"
 
 namespace norva {
 namespace {
@@ -167,6 +171,15 @@ void ShowSelectionList(Norva& n, const char* lines, int count, int width) {
 void SetCursor(Norva& n, int row, int col) {
   n.host.Video().cursorRow = row;
   n.host.Video().cursorCol = col;
+}
+
+void ShowOpenError(Norva& n, const char* name) {
+  std::string text = "Open Error ";
+  for (const char* c = name; *c; ++c)
+    text += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  ClearScreen(n);
+  PutText(n, text, 5, 10);
+  WaitForAnyKey(n);
 }
 
 }  // namespace norva

@@ -68,6 +68,11 @@ void ClearMessage(Norva& n);
 // ShowMessage followed by a beep: the usual way a screen refuses input.
 void ShowError(Norva& n, std::string_view message);
 void Beep(Norva& n);
+
+// The open-error screen of a household file: cleared screen, "Open Error "
+// and the file's name in capitals ("Open Error TRANS.FIL") at row 5, column
+// 10, then one key (an extended key is read whole).
+void ShowOpenError(Norva& n, const char* name);
 // Clears the screen and shows `count` lines of `width` characters each
 // (taken consecutively from `lines`) in a centred frame in entryAttr, with
 // "Enter Selection -->" below; leaves the cursor where the selection key is

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/files.h"
 #include "export/export.h"
 #include "host/file_system.h"
 #include "host/test_support.h"
+#include "household/files.h"
 
 namespace norva {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/testutil.h"
 #include "export/export_text.h"
 #include "host/test_support.h"
+#include "household/testutil.h"
 
 namespace norva {
 namespace {

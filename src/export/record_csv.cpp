@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/files.h"
-#include "checkbook/recurring.h"
 #include "export/export.h"
 #include "export/export_files.h"
+#include "household/files.h"
+#include "household/recurring_record.h"
 #include "recordfiles/assets.h"
 #include "recordfiles/index_cards.h"
 #include "recordfiles/inventory.h"

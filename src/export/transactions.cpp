@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/files.h"
 #include "export/export.h"
 #include "export/export_files.h"
+#include "household/files.h"
 #include "ui/record_file.h"
 
 namespace norva {

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "checkbook/bank_balances.h"
-#include "checkbook/files.h"
 #include "console/keyboard.h"
 #include "console/print.h"
 #include "console/screen.h"
+#include "household/bank_balances.h"
+#include "household/files.h"
 #include "recordfiles/assets.h"
 #include "recordfiles/inventory.h"
 #include "recordfiles/profile_parts.h"

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "checkbook/testutil.h"
 #include "console/screen.h"
 #include "console/testutil.h"
+#include "household/testutil.h"
 #include "recordfiles/assets.h"
 #include "recordfiles/inventory.h"
 #include "recordfiles/testutil.h"

@@ -15,12 +15,12 @@
 #include <cstdint>
 #include <string>
 
-#include "checkbook/files.h"
 #include "console/norva.h"
 #include "console/screen.h"
 #include "host/fuzz_check.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "household/files.h"
 #include "recordfiles/assets.h"
 #include "recordfiles/index_cards.h"
 #include "recordfiles/inventory.h"

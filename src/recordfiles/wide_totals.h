@@ -1,12 +1,12 @@
 // Printing the totals of the record files' printouts and the net worth
 // statement. A total is kept as a wide digit string (kWideDigits digits, 2
-// decimals: checkbook/bank_balances.h), so that no sum of 9-digit amounts
+// decimals: household/bank_balances.h), so that no sum of 9-digit amounts
 // comes round to the wrong sign, and printed in the place of a 9-digit
 // amount: 10 characters and a minus behind a negative value.
 #pragma once
 
-#include "checkbook/bank_balances.h"
 #include "console/norva.h"
+#include "household/bank_balances.h"
 
 namespace norva {
 

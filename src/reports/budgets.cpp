@@ -1,9 +1,9 @@
 #include "reports/budgets.h"
 
-#include "checkbook/categories.h"
 #include "console/digits.h"
 #include "console/print.h"
 #include "console/screen.h"
+#include "lookups/category_window.h"
 #include "reports/budget_screen.h"
 #include "reports/comparison.h"
 #include "reports/report_files.h"

@@ -6,7 +6,8 @@
 #include "console/field_entry.h"
 #include "console/print.h"
 #include "console/screen.h"
-#include "reports/category_summary.h"
+#include "household/category_summary.h"
+#include "reports/report_files.h"
 #include "reports/report_lines.h"
 
 namespace norva {

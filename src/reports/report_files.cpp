@@ -1,5 +1,8 @@
 #include "reports/report_files.h"
 
+#include "console/keyboard.h"
+#include "console/screen.h"
+
 namespace norva {
 namespace {
 
@@ -20,9 +23,19 @@ bool OpenCategoriesForReport(Norva& n, CategorySource& source) {
   return OpenForReport(n, source, kCategoryFileName);
 }
 
-bool NextLiveCategory(CategorySource& source, CategoryRecord& record) {
-  while (source.Next(record)) {
-    if (!IsDeleted(record)) return true;
+bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
+                          CategorySummaryTable& table) {
+  const char* failed = nullptr;
+  switch (SumCategories(n.host, n.currentBank, scope, month, table, &failed)) {
+    case SummaryResult::kOk:
+      return true;
+    case SummaryResult::kOpenFailed:
+      ShowOpenError(n, failed);
+      return false;
+    case SummaryResult::kNoStorage:
+      ShowError(n, kSummaryNoStorage);
+      WaitForAnyKey(n);
+      return false;
   }
   return false;
 }

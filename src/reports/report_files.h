@@ -4,53 +4,15 @@
 // write them and never create them: a missing file reads as no records.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <type_traits>
-
-#include "checkbook/files.h"
 #include "console/keyboard.h"
 #include "console/norva.h"
 #include "host/file_system.h"
+#include "household/category_summary.h"
+#include "household/files.h"
+#include "household/record_source.h"
 #include "ui/record_file.h"
 
 namespace norva {
-
-// One file read record by record from its first record. The file is held
-// open from Open until Close, a second Open or destruction, and closed once.
-// A record is its bytes as they lie in the file (as the checkbook's own
-// readers take it); the read is the record file's inline buffered one, so a
-// pass over a large file costs little more than its copying.
-template <class Record>
-class RecordSource {
-  static_assert(std::is_trivially_copyable_v<Record> && std::is_standard_layout_v<Record>);
-
- public:
-  // Opens `name` for reading and writing at its first record. kNotFound:
-  // nothing is open and Next answers false at once (the file is not
-  // created). kFailed: the same, and the caller tells the user.
-  OpenResult Open(FileSystem& fs, const char* name) {
-    file_.reset();
-    std::unique_ptr<File> file;
-    OpenResult result = fs.Open(name, &file);
-    if (result == OpenResult::kOk) {
-      file_ = std::make_unique<RecordFile>(std::move(file), static_cast<uint32_t>(sizeof(Record)));
-    }
-    return result;
-  }
-  // The next whole record into `record`; false at the end of the file (a
-  // trailing piece shorter than a record is the end, and leaves `record`
-  // as it was).
-  bool Next(Record& record) { return file_ && file_->ReadNext(&record); }
-  void Close() { file_.reset(); }
-  bool IsOpen() const { return file_ != nullptr; }
-
- private:
-  std::unique_ptr<RecordFile> file_;
-};
-
-using TransactionSource = RecordSource<TransactionRecord>;
-using CategorySource = RecordSource<CategoryRecord>;
 
 // Opens trans.fil / tcode.fil for a report. True when the report can go on
 // (the file is open, or missing and so empty). Any other failure shows
@@ -60,7 +22,11 @@ using CategorySource = RecordSource<CategoryRecord>;
 bool OpenTransactionsForReport(Norva& n, TransactionSource& source);
 bool OpenCategoriesForReport(Norva& n, CategorySource& source);
 
-// The next live category (deleted records are passed over); false at the end.
-bool NextLiveCategory(CategorySource& source, CategoryRecord& record);
+// Builds `table` by SumCategories for n.currentBank and shows what stopped
+// it: the open-error screen of the file that could not be opened, or
+// kSummaryNoStorage in the message box with a beep, after a key. False
+// then, with the table empty.
+bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
+                          CategorySummaryTable& table);
 
 }  // namespace norva

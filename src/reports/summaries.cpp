@@ -1,10 +1,10 @@
 #include "reports/summaries.h"
 
-#include "checkbook/bank_balances.h"
-#include "checkbook/files.h"
 #include "console/digits.h"
 #include "console/print.h"
 #include "console/screen.h"
+#include "household/bank_balances.h"
+#include "household/files.h"
 #include "reports/report_files.h"
 #include "reports/report_lines.h"
 

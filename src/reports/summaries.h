@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/norva.h"
-#include "reports/category_summary.h"
+#include "household/category_summary.h"
 
 namespace norva {
 

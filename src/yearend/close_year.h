@@ -25,8 +25,8 @@
 
 #include <string>
 
-#include "checkbook/files.h"
 #include "host/file_system.h"
+#include "household/files.h"
 
 namespace norva {
 

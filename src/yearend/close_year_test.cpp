@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "checkbook/testutil.h"
 #include "host/fault_file_system.h"
 #include "host/test_support.h"
+#include "household/testutil.h"
 
 namespace norva {
 namespace {

@@ -1,4 +1,4 @@
-#include "checkbook/files.h"
+#include "household/files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "checkbook/testutil.h"
 #include "console/screen.h"
 #include "console/testutil.h"
 #include "host/fault_file_system.h"
+#include "household/testutil.h"
 
 namespace norva {
 namespace {
@@ -140,7 +140,7 @@ TEST_F(CheckbookFilesTest, OpenFailureIsReportedAndItsScreenWaitsForOneKey) {
   // The file layer shows nothing and reads no key; the caller decides.
   EXPECT_EQ(host.Text(0, 0, 6), "caller");
   EXPECT_EQ(host.KeysLeft(), 3u);
-  ShowOpenError(n);
+  ShowOpenError(n, kTransactionFileName);
   EXPECT_EQ(host.Text(5, 10, 20), "Open Error TRANS.FIL");
   EXPECT_EQ(host.Row(0), std::string(80, ' '));
   EXPECT_EQ(host.KeysLeft(), 1u);  // the extended key was read whole, nothing more
@@ -383,7 +383,7 @@ TEST_F(CheckbookFilesTest, FindCategorySkipsDeletedRecordsAndRewritesInPlace) {
             Bytes(deleted) + Bytes(halfMarked) + Bytes(other) + Bytes(found));
 }
 
-TEST_F(CheckbookFilesTest, LoadCategoryCodesListsEveryLiveCodeInFileOrder) {
+TEST_F(CheckbookFilesTest, ReadCategoryCodesListsEveryLiveCodeInFileOrder) {
   // More live codes than any fixed table would hold, with deleted ones
   // between them.
   std::string file;
@@ -402,15 +402,15 @@ TEST_F(CheckbookFilesTest, LoadCategoryCodesListsEveryLiveCodeInFileOrder) {
 
   CategoryCodeList list;
   list.Add("ZZ");  // a previous visit's list is replaced
-  ASSERT_TRUE(LoadCategoryCodes(n, list));
+  ASSERT_EQ(ReadCategoryCodes(fs(), list), OpenResult::kOk);
   EXPECT_EQ(list.Codes(), expected);
   EXPECT_TRUE(list.Contains("Ba"));
   EXPECT_FALSE(list.Contains("Ad"));  // deleted (i == 3)
 }
 
-TEST_F(CheckbookFilesTest, LoadCategoryCodesCreatesMissingFileEmpty) {
+TEST_F(CheckbookFilesTest, ReadCategoryCodesCreatesMissingFileEmpty) {
   CategoryCodeList list;
-  ASSERT_TRUE(LoadCategoryCodes(n, list));
+  ASSERT_EQ(ReadCategoryCodes(fs(), list), OpenResult::kNotFound);
   EXPECT_EQ(list.Size(), 0u);
   bool exists = false;
   EXPECT_EQ(ReadFile("tcode.fil", &exists), "");

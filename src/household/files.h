@@ -1,5 +1,6 @@
-// The checkbook files and the operations every checkbook screen, report,
-// net worth and year-end build on:
+// The household's books as records: the files and the operations every
+// checkbook screen, report, net worth, year-end and export build on. No
+// screen is drawn here; results are told to the caller, which shows them.
 //   bank.fil   up to nine 30-byte bank names in 32-byte slots (backup bank.bak)
 //   trans.fil  64-byte transactions of all banks, in the order written
 //   tcode.fil  140-byte categories with twelve monthly budgets
@@ -229,11 +230,6 @@ class CategoryCodeList {
 // missing, kFailed for any other failure, nothing shown.
 OpenResult OpenCategoryFile(FileSystem& fs, std::unique_ptr<RecordFile>* file);
 
-// The open-error screen of the checkbook files: cleared screen, "Open Error "
-// and the file's name in capitals ("Open Error TRANS.FIL") at row 5, column
-// 10, then one key (an extended key is read whole).
-void ShowOpenError(Norva& n, const char* name = kTransactionFileName);
-
 // Reads the next 140-byte record into `record`; false at the end of the
 // file (a trailing piece shorter than a record counts as the end). Deleted
 // records are returned like any other.
@@ -247,9 +243,10 @@ bool AppendCategory(RecordFile& file, const CategoryRecord& record);
 bool RewriteCategory(RecordFile& file, const CategoryRecord& record);
 
 // Opens tcode.fil (OpenCategoryFile), clears `list` and appends the code of
-// every live record in file order, then closes the file. When the open
-// fails, shows ShowOpenError and returns false with `list` unchanged.
-bool LoadCategoryCodes(Norva& n, CategoryCodeList& list);
+// every live record in file order, then closes the file. kFailed, `list`
+// unchanged, when the file could not be opened; kNotFound when it was
+// missing and has been created empty.
+OpenResult ReadCategoryCodes(FileSystem& fs, CategoryCodeList& list);
 
 // Reads `file` from its start for the first live record whose two code
 // bytes equal `code`. When found, copies it into `record`, leaves the read

@@ -7,7 +7,7 @@
 // screen of 9-digit amounts shows (sums modulo 10^9 agree).
 #pragma once
 
-#include "checkbook/files.h"
+#include "household/files.h"
 
 namespace norva {
 

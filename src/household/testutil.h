@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "checkbook/files.h"
+#include "household/files.h"
 
 namespace norva::testing {
 

@@ -1,26 +1,25 @@
-#include "reports/category_summary.h"
+#include "household/category_summary.h"
 
 #include <cstring>
 
 #include "console/digits.h"
-#include "console/screen.h"
-#include "reports/report_files.h"
+#include "household/record_source.h"
 
 namespace norva {
 namespace {
 
-// Live categories of tcode.fil; -1 after the open-error screen.
-long CountLiveCategories(Norva& n) {
+// Live categories of tcode.fil; -1 when it could not be opened.
+long CountLiveCategories(FileSystem& fs) {
   CategorySource categories;
-  if (!OpenCategoriesForReport(n, categories)) return -1;
+  if (categories.Open(fs, kCategoryFileName) == OpenResult::kFailed) return -1;
   long count = 0;
   CategoryRecord record;
   while (NextLiveCategory(categories, record)) ++count;
   return count;
 }
 
-bool Counts(Norva& n, SummaryScope scope, const char* month, const TransactionRecord& r) {
-  if (scope == SummaryScope::kCurrentBank && r.bankNumber != n.currentBank) return false;
+bool Counts(char bank, SummaryScope scope, const char* month, const TransactionRecord& r) {
+  if (scope == SummaryScope::kCurrentBank && r.bankNumber != bank) return false;
   if (r.categoryCode[0] == ' ' && r.categoryCode[1] == ' ') return false;
   if (scope == SummaryScope::kAllBanksThroughMonth && std::memcmp(r.date, month, 2) > 0) {
     return false;
@@ -52,8 +51,8 @@ SummaryEntry* CategorySummaryTable::Find(const char* code) {
   return at == 0 ? nullptr : &entries_[at - 1];
 }
 
-bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
-                          CategorySummaryTable& table) {
+SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const char* month,
+                            CategorySummaryTable& table, const char** failedFile) {
   table.block_.reset();
   table.entries_ = nullptr;
   table.count_ = 0;
@@ -63,20 +62,25 @@ bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
   // The table has room for every live category the file holds (a file
   // written elsewhere may hold more than the category menu lets one add),
   // so it is counted before the block is taken.
-  const long live = CountLiveCategories(n);
-  if (live < 0) return false;
+  FileSystem& fs = host.Files();
+  const long live = CountLiveCategories(fs);
+  if (live < 0) {
+    *failedFile = kCategoryFileName;
+    return SummaryResult::kOpenFailed;
+  }
   const size_t room = static_cast<size_t>(live);
   const size_t bytes = room * sizeof(SummaryEntry) + 2;
-  table.block_ = n.host.AllocateBlock(bytes);
-  if (!table.block_) {
-    ShowError(n, kSummaryNoStorage);
-    WaitForAnyKey(n);
-    return false;
-  }
+  table.block_ = host.AllocateBlock(bytes);
+  if (!table.block_) return SummaryResult::kNoStorage;
   table.entries_ = reinterpret_cast<SummaryEntry*>(table.block_.get());
 
   CategorySource categories;
-  if (!OpenCategoriesForReport(n, categories)) return false;
+  if (categories.Open(fs, kCategoryFileName) == OpenResult::kFailed) {
+    table.block_.reset();
+    table.entries_ = nullptr;
+    *failedFile = kCategoryFileName;
+    return SummaryResult::kOpenFailed;
+  }
   CategoryRecord record;
   size_t count = 0;
   while (count < room && NextLiveCategory(categories, record)) {
@@ -90,20 +94,21 @@ bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
   table.IndexCodes();
 
   TransactionSource trans;
-  if (!OpenTransactionsForReport(n, trans)) {
+  if (trans.Open(fs, kTransactionFileName) == OpenResult::kFailed) {
     table.count_ = 0;
     table.firstWith_.clear();
-    return false;
+    *failedFile = kTransactionFileName;
+    return SummaryResult::kOpenFailed;
   }
   TransactionRecord r;
   while (trans.Next(r)) {
-    if (!Counts(n, scope, month, r)) continue;
+    if (!Counts(bank, scope, month, r)) continue;
     SummaryEntry* entry = table.Find(r.categoryCode);
     if (!entry) continue;
     AddDigitsNoCarry(entry->actualTotal + 8, r.amount + 8, entry->actualTotal + 8, 9);
     AddDigitsNoCarry(table.grandTotal + 8, r.amount + 8, table.grandTotal + 8, 9);
   }
-  return true;
+  return SummaryResult::kOk;
 }
 
 }  // namespace norva

@@ -14,11 +14,11 @@
 #include <memory>
 #include <string>
 
-#include "checkbook/files.h"
 #include "console/norva.h"
 #include "host/fuzz_check.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "household/files.h"
 #include "ui/record_file.h"
 
 namespace {
@@ -38,7 +38,9 @@ bool NextCategory(RecordFile& file, CategoryRecord& r) { return ReadNextCategory
 bool FindCategoryRecord(RecordFile& file, const char* code, CategoryRecord& r) {
   return FindCategory(file, code, r);
 }
-bool CategoryCodes(Norva& n, CategoryCodeList& list) { return LoadCategoryCodes(n, list); }
+bool CategoryCodes(Norva& n, CategoryCodeList& list) {
+  return ReadCategoryCodes(n.host.Files(), list) != OpenResult::kFailed;
+}
 OpenResult CheckNumbers(FileSystem& fs, CheckNumberTable& t) { return LoadCheckNumberTable(fs, t); }
 OpenResult Banks(FileSystem& fs, BankTable& t) { return LoadBankTable(fs, t); }
 }  // namespace under_test

@@ -1,12 +1,12 @@
-#include "checkbook/bank_balances.h"
+#include "household/bank_balances.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "checkbook/testutil.h"
 #include "console/digits.h"
+#include "household/testutil.h"
 
 namespace norva {
 namespace {

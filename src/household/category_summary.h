@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "checkbook/files.h"
-#include "console/norva.h"
+#include "host/host.h"
+#include "household/files.h"
 
 namespace norva {
 
@@ -34,6 +34,12 @@ enum class SummaryScope {
   kAllBanksThroughMonth,  // every bank, dated in months 01 to M of any year
 };
 
+enum class SummaryResult {
+  kOk,
+  kNoStorage,   // the host's memory block could not be had
+  kOpenFailed,  // a file is there but could not be opened
+};
+
 // The table lives in one memory block of the host's: the entries back to
 // back, ended by two DeletedMark bytes, with room for exactly the live
 // categories the file held when it was built.
@@ -47,7 +53,8 @@ class CategorySummaryTable {
   char grandTotal[9] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
 
  private:
-  friend bool BuildCategorySummary(Norva&, SummaryScope, const char*, CategorySummaryTable&);
+  friend SummaryResult SumCategories(Host&, char, SummaryScope, const char*, CategorySummaryTable&,
+                                     const char**);
   // Sets up `firstWith_` for the entries now in the table.
   void IndexCodes();
 
@@ -67,14 +74,13 @@ inline constexpr char kSummaryNoStorage[] = "Not Enough Storage for Report";
 // zero), then trans.fil once, adding each transaction's amount, whatever
 // its type, to the first entry with its category code and to the grand
 // total. Transactions with a blank code or a code of no live category
-// count nowhere; with kAllBanksThroughMonth those whose month (first two
-// date digits) is above `month` (two digits, compared as characters) are
-// left out. A missing file reads as empty. False when a file is there but
-// cannot be opened (the open-error screen has been shown) or when the
-// memory block cannot be had (kSummaryNoStorage in the message box with a
-// beep, after a key); the table is then empty. Both files are closed on
-// return.
-bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
-                          CategorySummaryTable& table);
+// count nowhere; with kCurrentBank only those of `bank` ('1'..'9') count;
+// with kAllBanksThroughMonth those whose month (first two date digits) is
+// above `month` (two digits, compared as characters) are left out. A
+// missing file reads as empty and is not created. On kOpenFailed
+// *failedFile names the file; on any failure the table is empty. Nothing
+// is shown. Both files are closed on return.
+SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const char* month,
+                            CategorySummaryTable& table, const char** failedFile);
 
 }  // namespace norva

@@ -1,6 +1,6 @@
 // The checkbook files: record reads and writes, the check-number table,
 // the bank table and the category lookups.
-#include "checkbook/files.h"
+#include "household/files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -132,15 +132,6 @@ OpenResult OpenCategoryFile(FileSystem& fs, std::unique_ptr<RecordFile>* file) {
   return RecordFile::OpenOrCreate(fs, kCategoryFileName, sizeof(CategoryRecord), file);
 }
 
-void ShowOpenError(Norva& n, const char* name) {
-  std::string text = "Open Error ";
-  for (const char* c = name; *c; ++c)
-    text += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
-  ClearScreen(n);
-  PutText(n, text, 5, 10);
-  WaitForAnyKey(n);
-}
-
 bool ReadNextCategory(RecordFile& file, CategoryRecord& record) { return file.ReadNext(&record); }
 
 bool AppendCategory(RecordFile& file, const CategoryRecord& record) { return file.Append(&record); }
@@ -149,18 +140,16 @@ bool RewriteCategory(RecordFile& file, const CategoryRecord& record) {
   return file.RewritePrevious(&record);
 }
 
-bool LoadCategoryCodes(Norva& n, CategoryCodeList& list) {
+OpenResult ReadCategoryCodes(FileSystem& fs, CategoryCodeList& list) {
   std::unique_ptr<RecordFile> file;
-  if (OpenCategoryFile(n.host.Files(), &file) == OpenResult::kFailed) {
-    ShowOpenError(n);
-    return false;
-  }
+  const OpenResult opened = OpenCategoryFile(fs, &file);
+  if (opened == OpenResult::kFailed) return opened;
   list.Clear();
   CategoryRecord record;
   while (ReadNextCategory(*file, record)) {
     if (!IsDeleted(record)) list.Add(record.code);
   }
-  return true;
+  return opened;
 }
 
 bool FindCategory(RecordFile& file, const char* code, CategoryRecord& record) {

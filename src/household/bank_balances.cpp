@@ -1,4 +1,4 @@
-#include "checkbook/bank_balances.h"
+#include "household/bank_balances.h"
 
 #include <cstring>
 
