@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # ./norva.sh [FOLDER]: installs what building NORVA needs when it is missing
 # (cmake, g++, make, libncurses-dev, with apt-get), builds the program when
-# needed and runs it with FOLDER (default: the current directory) as the
-# folder holding the household's files. Other arguments (--help,
-# --version) go to the program as they are. Works from any directory.
+# needed and runs it with FOLDER as the folder holding the household's
+# files. Other arguments (--help, --version, subcommands) go to the program
+# as they are. Works from any directory.
+#
+# Without a FOLDER the household lives in the current directory, except
+# inside this clone, where `git clean -x` would delete it: there it goes to
+# ${XDG_DATA_HOME:-~/.local/share}/norva, unless the current directory
+# already holds a household (bank.fil or trans.fil), which is kept and told
+# how to move. NORVA_SH_PRINT_FOLDER=1 prints the folder chosen and stops.
 # The build lives in build/ beside this script (NORVA_BUILD_DIR overrides
 # it), without the tests, so it needs no test libraries; ./test.sh builds
 # in folders of its own.
@@ -11,6 +17,51 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")" && pwd)
 build=${NORVA_BUILD_DIR:-$here/build}
+
+# The FOLDER argument the program will get: the one given, or the choice
+# above. Options that take a value are skipped with it.
+choose_folder() {
+  local arg skip=0
+  for arg in "$@"; do
+    if [[ $skip == 1 ]]; then
+      skip=0
+      continue
+    fi
+    case $arg in
+      --help | -h | --version) return 1 ;;
+      --century-pivot | --printer) skip=1 ;;
+      -*) ;;
+      *) return 1 ;;  # a folder was given, or a subcommand with its own
+    esac
+  done
+  local cwd
+  cwd=$(pwd -P)
+  case $cwd/ in
+    "$here"/*) ;;
+    *) return 1 ;;  # outside the clone: the current directory, as always
+  esac
+  if compgen -G "$cwd/[bB][aA][nN][kK].[fF][iI][lL]" >/dev/null ||
+    compgen -G "$cwd/[tT][rR][aA][nN][sS].[fF][iI][lL]" >/dev/null; then
+    local data=${XDG_DATA_HOME:-$HOME/.local/share}/norva
+    echo "norva.sh: the household in $cwd lies inside the NORVA clone, where" \
+      "'git clean -x' would delete it. Move the files NORVA keeps there (bank.fil," \
+      "trans.fil and the rest) to a folder of their own, such as $data, and start" \
+      "./norva.sh $data." >&2
+    return 1
+  fi
+  folder=${XDG_DATA_HOME:-$HOME/.local/share}/norva
+  mkdir -p "$folder"
+  echo "norva.sh: the household's files are kept in $folder, outside the clone" \
+    "(./norva.sh FOLDER uses another folder)." >&2
+}
+
+folder=
+choose_folder "$@" || true
+if [[ ${NORVA_SH_PRINT_FOLDER:-} == 1 ]]; then
+  echo "${folder:-.}"
+  exit 0
+fi
+[[ -n $folder ]] && set -- "$@" "$folder"
 
 "$here/tools/install_deps.sh" build
 
