@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build under a scratch prefix (cmake --install --prefix) and
-# runs the installed norva-script from an empty folder: H on the main menu
+# runs norva-script, put beside the installed norva as the test runner of an
+# installed program (it is not installed itself), from an empty folder:
+# H on the main menu
 # must show the help page from the installed help files. Those are replaced
 # by a marked copy first, so the build tree's own files cannot stand in for
 # them. Then the same from the build tree, which must find its built files.
@@ -24,6 +26,8 @@ fail() {
 }
 
 cmake --install "$build" --prefix "$prefix" >"$dir/install.log" 2>&1 || fail "cmake --install failed"
+[[ -e $prefix/bin/norva-script ]] && fail "the test runner norva-script was installed"
+cp "$build/src/app/norva-script" "$prefix/bin/" || fail "norva-script not built"
 for f in bin/norva-script share/norva/help.txt share/norva/help.idx \
   share/norva/tax87.fil share/norva/tax88.fil share/norva/tax89.fil share/norva/tax90.fil \
   share/norva/tax91.fil; do

@@ -1,10 +1,12 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/main_menu.h"
 #include "app/modules.h"
 #include "console/norva.h"
+#include "console/screen.h"
 
 #ifndef NORVA_VERSION
 #define NORVA_VERSION "unknown"
@@ -65,6 +67,33 @@ const char* UsageText() {
          "See norva(1).\n";
 }
 
-std::string VersionText() { return std::string("norva ") + NORVA_VERSION + "\n"; }
+std::string VersionText() {
+  // The screens' version first; the build's own beside it when they differ.
+  std::string text = std::string("norva ") + kScreenVersion;
+  if (std::string(NORVA_VERSION) != kScreenVersion)
+    text += std::string(" (build ") + NORVA_VERSION + ")";
+  return text + "\n";
+}
+
+std::string WrapWords(const std::string& text, size_t width) {
+  std::string out;
+  size_t lineLength = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t wordEnd = std::min(text.find(' ', at), text.size());
+    const size_t wordLength = wordEnd - at;
+    if (lineLength > 0 && lineLength + 1 + wordLength > width) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out.append(text, at, wordLength);
+    lineLength += wordLength;
+    at = wordEnd + 1;
+  }
+  return out;
+}
 
 }  // namespace norva

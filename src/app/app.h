@@ -35,4 +35,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args);
 const char* UsageText();
 std::string VersionText();
 
+// `text` with its single spaces turned into line ends where a line would
+// pass `width` columns (a word longer than that stands on a line alone).
+// For the messages printed before the screen starts.
+std::string WrapWords(const std::string& text, size_t width);
+
 }  // namespace norva

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
   norva::TerminalHost host;
   if (!host.Started()) {
-    std::fprintf(stderr, "norva: %s\n", host.Error().c_str());
+    std::fprintf(stderr, "%s\n", norva::WrapWords("norva: " + host.Error(), 79).c_str());
     return 1;
   }
   int code = 0;

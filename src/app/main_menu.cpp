@@ -176,6 +176,15 @@ bool EnsureCategoryFile(Norva& n) {
   return false;
 }
 
+// The second line of a start-up open error: the file's name as the folder
+// holds it (on Linux its case matters) and why it would not open, such as
+// "bank.fil: it is a folder". Read right after the failed open.
+std::string OpenFailureDetail(FileSystem& fs, const char* name) {
+  const std::string reason = fs.LastErrorReason();
+  const std::string shown = fs.NameInFolder(name);
+  return reason.empty() ? shown : shown + ": " + reason;
+}
+
 void DrawMainScreen(Norva& n) {
   ClearScreen(n);
   ShowTitle(n, "NORVA xxx   CHECKBOOK PROGRAM   MENU ");
@@ -259,11 +268,11 @@ bool StartUp(Norva& n) {
   ShowBanner(n);
   ReadSystemDate(n);
   if (!LoadFirstBank(n)) {
-    ShowOpenError(n, kBankFileName);
+    ShowOpenError(n, kBankFileName, OpenFailureDetail(n.host.Files(), kBankFileName));
     return false;
   }
   if (!EnsureCategoryFile(n)) {
-    ShowOpenError(n, kCategoryFileName);
+    ShowOpenError(n, kCategoryFileName, OpenFailureDetail(n.host.Files(), kCategoryFileName));
     return false;
   }
   return true;

@@ -268,16 +268,30 @@ TEST_F(MainMenuTest, BackupWithoutTransactionFileKeepsOldBackup) {
 // A bank.fil or tcode.fil that cannot be opened ends the start-up with a
 // message naming it, and a status that says the program did not run.
 TEST_F(MainMenuTest, StartUpOpenErrorNamesTheFileAndEndsProgram) {
-  for (const auto& [name, text] : {std::pair{"bank.fil", "Open Error BANK.FIL "},
-                                   std::pair{"tcode.fil", "Open Error TCODE.FIL"}}) {
-    SCOPED_TRACE(name);
+  // The second line names the file as the folder spells it, and why.
+  const struct {
+    const char* name;
+    const char* text;
+    const char* detail;
+  } cases[] = {
+      {"bank.fil", "Open Error BANK.FIL ", "bank.fil: it is a folder"},
+      {"BANK.FIL", "Open Error BANK.FIL ", "BANK.FIL: it is a folder"},
+      {"tcode.fil", "Open Error TCODE.FIL", "tcode.fil: it is a folder"},
+      {"Tcode.Fil", "Open Error TCODE.FIL", "Tcode.Fil: it is a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     testing::ScopedTempDir fresh;
-    if (std::string(name) == "tcode.fil") WriteFile("bank.fil", "Bank");
-    ::mkdir(name, 0755);  // a directory cannot be opened as a data file
+    if (std::string(c.name) == "tcode.fil" || std::string(c.name) == "Tcode.Fil") {
+      WriteFile("bank.fil", "Bank");
+    }
+    ::mkdir(c.name, 0755);  // a directory cannot be opened as a data file
     int code = 0;
     ScriptHost host("  ");
     EXPECT_TRUE(testing::RunsToEnd([&] { code = RunNorva(host); }));
-    EXPECT_EQ(host.Text(5, 10, 20), text);
+    EXPECT_EQ(host.Text(5, 10, 20), c.text);
+    EXPECT_EQ(host.Text(7, 10, static_cast<int>(std::strlen(c.detail)) + 1),
+              std::string(c.detail) + " ");
     EXPECT_EQ(code, 1);
   }
 }

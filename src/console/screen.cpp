@@ -97,7 +97,9 @@ void RestoreScreen(Norva& n) {
 }
 
 void ShowTitle(Norva& n, ScreenTitle& title) {
-  std::memcpy(title.text + 6, "3.1  ", 5);
+  static_assert(sizeof kScreenVersion == 4, "the title has room for x.y");
+  std::memcpy(title.text + 6, kScreenVersion, 3);
+  std::memcpy(title.text + 9, "  ", 2);
   PutText(n, title.text, 1, 1, 12);
   PutText(n, title.text + 12, 1, 25, 20);
   PutText(n, title.text + 32, 1, 75, 5);
@@ -173,12 +175,13 @@ void SetCursor(Norva& n, int row, int col) {
   n.host.Video().cursorCol = col;
 }
 
-void ShowOpenError(Norva& n, const char* name) {
+void ShowOpenError(Norva& n, const char* name, std::string_view detail) {
   std::string text = "Open Error ";
   for (const char* c = name; *c; ++c)
     text += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   ClearScreen(n);
   PutText(n, text, 5, 10);
+  if (!detail.empty()) PutText(n, detail.substr(0, kScreenCols - 10), 7, 10);
   WaitForAnyKey(n);
 }
 

@@ -69,10 +69,15 @@ void ClearMessage(Norva& n);
 void ShowError(Norva& n, std::string_view message);
 void Beep(Norva& n);
 
+// The version the screens show in every title ("NORVA 3.1") and on the
+// banner; `norva --version` says the same.
+inline constexpr char kScreenVersion[] = "3.1";
+
 // The open-error screen of a household file: cleared screen, "Open Error "
 // and the file's name in capitals ("Open Error TRANS.FIL") at row 5, column
-// 10, then one key (an extended key is read whole).
-void ShowOpenError(Norva& n, const char* name);
+// 10, `detail` (when given) at row 7, column 10, then one key (an extended
+// key is read whole).
+void ShowOpenError(Norva& n, const char* name, std::string_view detail = {});
 // Clears the screen and shows `count` lines of `width` characters each
 // (taken consecutively from `lines`) in a centred frame in entryAttr, with
 // "Enter Selection -->" below; leaves the cursor where the selection key is

@@ -79,6 +79,10 @@ class FaultFileSystem : public FileSystem {
   bool Link(const std::string& from, const std::string& to) override;
   bool Exists(const std::string& name) override { return base_->Exists(name); }
   int LastError() const override { return injectedError_ ? 5 : base_->LastError(); }
+  std::string LastErrorReason() const override {
+    return injectedError_ ? "an injected fault" : base_->LastErrorReason();
+  }
+  std::string NameInFolder(const std::string& name) override { return base_->NameInFolder(name); }
   bool SyncFolder() override;
   LockResult LockFolder() override { return base_->LockFolder(); }
 

@@ -76,6 +76,13 @@ class FileSystem {
   // 3 path not found, 5 access denied, 0 when nothing failed); shown by the
   // help viewer as four hexadecimal digits.
   virtual int LastError() const = 0;
+  // Why the last open failed, in a few words for a screen ("permission
+  // denied", "it is a folder", "not a regular file"); empty when nothing
+  // failed or nothing more is known.
+  virtual std::string LastErrorReason() const { return {}; }
+  // The name `name` has in the folder: the exact name when present, else
+  // an entry that differs from it only in case, else `name` itself.
+  virtual std::string NameInFolder(const std::string& name) { return name; }
   // Forces the folder's entries (names made, renamed or removed) to the
   // disk, so that a rename that has returned survives a power loss; false
   // on failure. The default has nothing to force.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "host/file_system.h"
 
@@ -139,6 +140,8 @@ class PosixFileSystem : public FileSystem {
     return ::stat(Resolve(name).c_str(), &st) == 0;
   }
 
+  std::string LastErrorReason() const override { return last_reason_; }
+  std::string NameInFolder(const std::string& name) override { return Resolve(name); }
   int LastError() const override { return last_error_; }
 
   bool SyncFolder() override {
@@ -185,17 +188,21 @@ class PosixFileSystem : public FileSystem {
     // first and only then are reads and writes made to wait again.
     int fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
-      last_error_ = DosError(errno);
-      return errno == ENOENT ? OpenResult::kNotFound : OpenResult::kFailed;
+      const int err = errno;
+      last_error_ = DosError(err);
+      last_reason_ = ReasonText(err);
+      return err == ENOENT ? OpenResult::kNotFound : OpenResult::kFailed;
     }
-    struct stat st;
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
       ::close(fd);
       last_error_ = 5;
+      last_reason_ = S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file";
       return OpenResult::kFailed;
     }
     last_error_ = 0;
+    last_reason_.clear();
     *file = std::make_unique<PosixFile>(fd);
     return OpenResult::kOk;
   }
@@ -219,7 +226,22 @@ class PosixFileSystem : public FileSystem {
     return found;
   }
 
+  static std::string ReasonText(int err) {
+    switch (err) {
+      case EACCES:
+      case EPERM:
+        return "permission denied";
+      case EISDIR:
+        return "it is a folder";
+      case EROFS:
+        return "the file system is read-only";
+      default:
+        return std::strerror(err);
+    }
+  }
+
   int last_error_ = 0;
+  std::string last_reason_;
   int lock_fd_ = -1;
 };
 
