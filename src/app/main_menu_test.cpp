@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "host/fault_file_system.h"
+#include "host/forwarding_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 
@@ -136,46 +137,32 @@ TEST_F(MainMenuTest, BackupCopiesTransactionFile) {
 
 // Passes every call on to the real file system and notes the size of each
 // read from trans.fil as it came back.
-class ReadRecordingFileSystem : public FileSystem {
+class ReadRecordingFileSystem : public ForwardingFileSystem {
  public:
+  ReadRecordingFileSystem() : ForwardingFileSystem(NewPosixFileSystem()) {}
   std::vector<int32_t> transReads;
 
   OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
-    OpenResult r = base_->Open(name, file);
+    OpenResult r = ForwardingFileSystem::Open(name, file);
     if (r == OpenResult::kOk && name == "trans.fil")
       *file = std::make_unique<Recording>(std::move(*file), this);
     return r;
   }
-  OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override {
-    return base_->Create(name, file);
-  }
-  bool Delete(const std::string& name) override { return base_->Delete(name); }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return base_->Rename(from, to);
-  }
-  bool Exists(const std::string& name) override { return base_->Exists(name); }
-  int LastError() const override { return base_->LastError(); }
 
  private:
-  class Recording : public File {
+  class Recording : public ForwardingFile {
    public:
     Recording(std::unique_ptr<File> f, ReadRecordingFileSystem* owner)
-        : f_(std::move(f)), owner_(owner) {}
+        : ForwardingFile(std::move(f)), owner_(owner) {}
     int32_t Read(void* buffer, uint32_t n) override {
-      int32_t got = f_->Read(buffer, n);
+      int32_t got = ForwardingFile::Read(buffer, n);
       owner_->transReads.push_back(got);
       return got;
     }
-    int32_t Write(const void* buffer, uint32_t n) override { return f_->Write(buffer, n); }
-    int64_t Seek(int64_t offset, SeekFrom from) override { return f_->Seek(offset, from); }
-    bool Sync() override { return f_->Sync(); }
-    int64_t Size() override { return f_->Size(); }
 
    private:
-    std::unique_ptr<File> f_;
     ReadRecordingFileSystem* owner_;
   };
-  std::unique_ptr<FileSystem> base_ = NewPosixFileSystem();
 };
 
 TEST_F(MainMenuTest, BackupReadsInPiecesOf2016Bytes) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -91,16 +92,30 @@ TEST_F(CheckPrintingTest, PrintsACheckWithItsStubAndRecordsIt) {
   EXPECT_EQ(host_->PrintedText(), Padded("***", 80) + "\n\r" + "\r\n\r\n\r\n\r\n");
 
   // G goes on; Escape at the next date ends check printing, and the check
-  // is printed whole, without a form feed.
-  EXPECT_FALSE(Run(std::string(kAcmeCheck) + "G<Esc>"));
-  EXPECT_EQ(host_->PrintedText(), TestData("check.prn"));
-  EXPECT_EQ(host_->Text(1, 75, 3), "A01");
-  EXPECT_EQ(ReadFile("trans.fil"),
-            testing::TransactionBytes("031590", "00101", "Acme Rent", "000123456", 'C', '1', "RT"));
-  // The table reached cknr.fil when check printing ended, before the menu
-  // was left.
-  EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", "00101"));
-  EXPECT_EQ(ReadFile("cknr.bkp"), Table("011590", "00100"));
+  // is printed whole, without a form feed. The next number carries into
+  // its fifth digit.
+  struct Case {
+    const char* last;
+    const char* next;
+  };
+  for (const Case& c : {Case{"00100", "00101"}, Case{"09999", "10000"}}) {
+    SCOPED_TRACE(c.last);
+    WriteFile("cknr.fil", Table("011590", c.last));
+    std::remove("trans.fil");  // each check the first of the file
+    EXPECT_FALSE(Run(std::string(kAcmeCheck) + "G<Esc>"));
+    std::string check = TestData("check.prn");
+    // The check and its stub carry the number.
+    for (size_t at = check.find("00101"); at != std::string::npos; at = check.find("00101", at + 5))
+      check.replace(at, 5, c.next);
+    EXPECT_EQ(host_->PrintedText(), check);
+    EXPECT_EQ(host_->Text(1, 75, 3), "A01");
+    EXPECT_EQ(ReadFile("trans.fil"), testing::TransactionBytes("031590", c.next, "Acme Rent",
+                                                               "000123456", 'C', '1', "RT"));
+    // The table reached cknr.fil when check printing ended, before the menu
+    // was left.
+    EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", c.next));
+    EXPECT_EQ(ReadFile("cknr.bkp"), Table("011590", c.last));
+  }
 }
 
 TEST_F(CheckPrintingTest, EscapeAtTheDateSavesTheTableAsItStands) {
@@ -241,16 +256,31 @@ TEST_F(CheckPrintingTest, PickedCheckIsRewrittenInPlace) {
   EXPECT_EQ(host_->Beeps(), 1);
   EXPECT_EQ(host_->Text(5, 5, 20), "******DELETED*******");
 
-  ASSERT_TRUE(
-      Run("P031590<Enter><Enter><F7><Down><Down><Enter>"
-          "<Enter><Enter><Enter><F10>G<Esc><Esc>"));
+  // The third record, and the first as well.
   std::string rewritten = power;
   rewritten.replace(offsetof(RecurringCheckRecord, lastDate), 11, "03159000101");
-  EXPECT_EQ(ReadFile("recur.fil"), Placeholder() + deleted + rewritten);
-  EXPECT_EQ(ReadFile("trans.fil"),
-            testing::TransactionBytes("031590", "00101", "Power Co", "000004500", 'C', '1', "UT"));
-  const std::string printed = host_->PrintedText();
-  EXPECT_EQ(printed.substr(2 * kLine + 4 * kBlank + 9, 27), "45 Dollars and 00 Cents    ");
+  struct Case {
+    std::string file;
+    const char* moves;
+    std::string after;
+  };
+  const Case cases[] = {
+      {Placeholder() + deleted + power, "<Down><Down>", Placeholder() + deleted + rewritten},
+      {power + Placeholder(), "", rewritten + Placeholder()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moves);
+    WriteFile("cknr.fil", Table("011590", "00100"));
+    WriteFile("recur.fil", c.file);
+    std::remove("trans.fil");  // each check the first of the file
+    ASSERT_TRUE(Run(std::string("P031590<Enter><Enter><F7>") + c.moves +
+                    "<Enter><Enter><Enter><Enter><F10>G<Esc><Esc>"));
+    EXPECT_EQ(ReadFile("recur.fil"), c.after);
+    EXPECT_EQ(ReadFile("trans.fil"), testing::TransactionBytes("031590", "00101", "Power Co",
+                                                               "000004500", 'C', '1', "UT"));
+    const std::string printed = host_->PrintedText();
+    EXPECT_EQ(printed.substr(2 * kLine + 4 * kBlank + 9, 27), "45 Dollars and 00 Cents    ");
+  }
 }
 
 // The placeholder's blank amount reads as zero, digit by digit: no blank

@@ -12,6 +12,7 @@
 
 #include "console/screen.h"
 #include "host/fault_file_system.h"
+#include "host/forwarding_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 
@@ -131,39 +132,29 @@ std::string Deleted(std::string record) {
 
 // Passes every call on, lets a test look at the screen when the first work
 // file is made, and can fail every read of one file.
-class WatchedFiles : public FileSystem {
+class WatchedFiles : public ForwardingFileSystem {
  public:
-  explicit WatchedFiles(std::unique_ptr<FileSystem> base) : base_(std::move(base)) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
 
   std::function<void()> onFirstWorkFile;
   std::string failReadsOf;
 
   OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
-    return Wrap(base_->Open(name, file), name, file);
+    return Wrap(ForwardingFileSystem::Open(name, file), name, file);
+  }
+  OpenResult OpenForReading(const std::string& name, std::unique_ptr<File>* file) override {
+    return Wrap(ForwardingFileSystem::OpenForReading(name, file), name, file);
   }
   OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override {
     if (name == "sort.wk1" && onFirstWorkFile) onFirstWorkFile();
-    return Wrap(base_->Create(name, file), name, file);
+    return Wrap(ForwardingFileSystem::Create(name, file), name, file);
   }
-  bool Delete(const std::string& name) override { return base_->Delete(name); }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return base_->Rename(from, to);
-  }
-  bool Exists(const std::string& name) override { return base_->Exists(name); }
-  int LastError() const override { return base_->LastError(); }
 
  private:
-  class ReadFailingFile : public File {
+  class ReadFailingFile : public ForwardingFile {
    public:
-    explicit ReadFailingFile(std::unique_ptr<File> base) : base_(std::move(base)) {}
+    using ForwardingFile::ForwardingFile;
     int32_t Read(void*, uint32_t) override { return -1; }
-    int32_t Write(const void* b, uint32_t n) override { return base_->Write(b, n); }
-    int64_t Seek(int64_t o, SeekFrom f) override { return base_->Seek(o, f); }
-    bool Sync() override { return base_->Sync(); }
-    int64_t Size() override { return base_->Size(); }
-
-   private:
-    std::unique_ptr<File> base_;
   };
 
   OpenResult Wrap(OpenResult result, const std::string& name, std::unique_ptr<File>* file) {
@@ -172,8 +163,6 @@ class WatchedFiles : public FileSystem {
     }
     return result;
   }
-
-  std::unique_ptr<FileSystem> base_;
 };
 
 class SortTest : public ::testing::Test {
@@ -372,6 +361,9 @@ TEST_F(SortTest, DateModeYearFirstThenPlainModeFromFirstByte) {
   EXPECT_EQ(ReadFile("trans.fil"), file({2, 3, 4, 1}));
 }
 
+// The sorted file and its backup keep the names they already had, as every
+// file replaced whole does: one file under each name, never a second copy in
+// the program's spelling beside DOS's capitals.
 TEST_F(SortTest, UpperCaseFilesCopiedFromDosAreSortedAndBackedUp) {
   const std::string content = Record(64, "020190", 1) + Record(64, "010190", 2);
   WriteFile("TRANS.FIL", content);
@@ -379,10 +371,10 @@ TEST_F(SortTest, UpperCaseFilesCopiedFromDosAreSortedAndBackedUp) {
   char status = kSortDateMode;
   SortFile(*n_, "trans.fil", "trans.bkp", 64, 0, 6, status);
   ASSERT_EQ(status, kSortDone);
-  EXPECT_EQ(ReadFile("trans.fil"), Record(64, "010190", 2) + Record(64, "020190", 1));
-  EXPECT_EQ(ReadFile("trans.bkp"), content);
-  EXPECT_FALSE(FileExists("TRANS.FIL"));
-  EXPECT_FALSE(FileExists("TRANS.BKP"));
+  EXPECT_EQ(ReadFile("TRANS.FIL"), Record(64, "010190", 2) + Record(64, "020190", 1));
+  EXPECT_EQ(ReadFile("TRANS.BKP"), content);
+  EXPECT_FALSE(FileExists("trans.fil"));
+  EXPECT_FALSE(FileExists("trans.bkp"));
 }
 
 // An interrupted append or the 1Ah of a DOS copy is nobody's record: the

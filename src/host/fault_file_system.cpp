@@ -15,42 +15,37 @@ bool ContainsNoCase(const std::string& name, const std::string& match) {
   return it != name.end();
 }
 
-class FaultFile : public File {
+class FaultFile : public ForwardingFile {
  public:
   FaultFile(std::unique_ptr<File> base, std::string name, FaultFileSystem* owner)
-      : base_(std::move(base)), name_(std::move(name)), owner_(owner) {}
-
-  int32_t Read(void* buffer, uint32_t n) override { return base_->Read(buffer, n); }
+      : ForwardingFile(std::move(base)), name_(std::move(name)), owner_(owner) {}
 
   int32_t Write(const void* buffer, uint32_t n) override {
-    if (!owner_->ShouldFail(FaultFileSystem::kWrite, name_)) return base_->Write(buffer, n);
+    if (!owner_->ShouldFail(FaultFileSystem::kWrite, name_))
+      return ForwardingFile::Write(buffer, n);
     if (owner_->WriteFaultKind() == WriteFault::kNothing || n < 2) return -1;
-    return base_->Write(buffer, n / 2);
+    return ForwardingFile::Write(buffer, n / 2);
   }
-
-  int64_t Seek(int64_t offset, SeekFrom from) override { return base_->Seek(offset, from); }
 
   bool Sync() override {
     if (owner_->ShouldFail(FaultFileSystem::kSync, name_)) return false;
-    return base_->Sync();
+    return ForwardingFile::Sync();
   }
-
-  int64_t Size() override { return base_->Size(); }
 
   bool Truncate(int64_t length) override {
     if (owner_->ShouldFail(FaultFileSystem::kTruncate, name_)) return false;
-    return base_->Truncate(length);
+    return ForwardingFile::Truncate(length);
   }
 
  private:
-  std::unique_ptr<File> base_;
   std::string name_;
   FaultFileSystem* owner_;  // not owned; outlives its files in every test
 };
 
 }  // namespace
 
-FaultFileSystem::FaultFileSystem(std::unique_ptr<FileSystem> base) : base_(std::move(base)) {}
+FaultFileSystem::FaultFileSystem(std::unique_ptr<FileSystem> base)
+    : ForwardingFileSystem(std::move(base)) {}
 
 void FaultFileSystem::Arm(Kind kind, int nth, std::string nameMatch) {
   faults_[kind] = Fault{nth, 0, std::move(nameMatch)};
@@ -94,44 +89,44 @@ bool FaultFileSystem::ShouldFail(Kind kind, const std::string& name, const std::
   return true;
 }
 
-OpenResult FaultFileSystem::Wrap(OpenResult result, const std::string& name,
-                                 std::unique_ptr<File>* file) {
-  injectedError_ = false;
+template <typename OpenCall>
+OpenResult FaultFileSystem::FaultableOpen(const std::string& name, std::unique_ptr<File>* file,
+                                          OpenCall open) {
+  injectedError_ = ShouldFail(kOpen, name);
+  if (injectedError_) return OpenResult::kFailed;
+  const OpenResult result = open();
   if (result == OpenResult::kOk) *file = std::make_unique<FaultFile>(std::move(*file), name, this);
   return result;
 }
 
 OpenResult FaultFileSystem::Open(const std::string& name, std::unique_ptr<File>* file) {
-  if (ShouldFail(kOpen, name)) {
-    injectedError_ = true;
-    return OpenResult::kFailed;
-  }
-  return Wrap(base_->Open(name, file), name, file);
+  return FaultableOpen(name, file, [&] { return ForwardingFileSystem::Open(name, file); });
+}
+
+OpenResult FaultFileSystem::OpenForReading(const std::string& name, std::unique_ptr<File>* file) {
+  return FaultableOpen(name, file,
+                       [&] { return ForwardingFileSystem::OpenForReading(name, file); });
 }
 
 OpenResult FaultFileSystem::Create(const std::string& name, std::unique_ptr<File>* file) {
-  if (ShouldFail(kOpen, name)) {
-    injectedError_ = true;
-    return OpenResult::kFailed;
-  }
-  return Wrap(base_->Create(name, file), name, file);
+  return FaultableOpen(name, file, [&] { return ForwardingFileSystem::Create(name, file); });
 }
 
 bool FaultFileSystem::Delete(const std::string& name) {
   injectedError_ = ShouldFail(kDelete, name);
-  return !injectedError_ && base_->Delete(name);
+  return !injectedError_ && ForwardingFileSystem::Delete(name);
 }
 
 bool FaultFileSystem::Rename(const std::string& from, const std::string& to) {
   injectedError_ = ShouldFail(kRename, from, to);
-  const bool done = !injectedError_ && base_->Rename(from, to);
+  const bool done = !injectedError_ && ForwardingFileSystem::Rename(from, to);
   if (done) ++unsyncedRenames_;
   return done;
 }
 
 bool FaultFileSystem::RenameOver(const std::string& from, const std::string& to) {
   injectedError_ = ShouldFail(kRename, from, to);
-  const bool done = !injectedError_ && base_->RenameOver(from, to);
+  const bool done = !injectedError_ && ForwardingFileSystem::RenameOver(from, to);
   if (done) ++unsyncedRenames_;
   return done;
 }
@@ -139,14 +134,14 @@ bool FaultFileSystem::RenameOver(const std::string& from, const std::string& to)
 bool FaultFileSystem::Link(const std::string& from, const std::string& to) {
   if (!linksSupported_) return false;
   injectedError_ = ShouldFail(kRename, from, to);
-  const bool done = !injectedError_ && base_->Link(from, to);
+  const bool done = !injectedError_ && ForwardingFileSystem::Link(from, to);
   if (done) ++unsyncedRenames_;
   return done;
 }
 
 bool FaultFileSystem::SyncFolder() {
   injectedError_ = ShouldFail(kSync, "[folder]");
-  const bool done = !injectedError_ && base_->SyncFolder();
+  const bool done = !injectedError_ && ForwardingFileSystem::SyncFolder();
   if (done) unsyncedRenames_ = 0;
   return done;
 }

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "host/file_system.h"
+#include "host/forwarding_file_system.h"
 
 namespace norva {
 
@@ -27,7 +27,7 @@ enum class WriteFault {
              // Write returns that count, as on a disk that has just filled
 };
 
-class FaultFileSystem : public FileSystem {
+class FaultFileSystem : public ForwardingFileSystem {
  public:
   explicit FaultFileSystem(std::unique_ptr<FileSystem> base);
 
@@ -36,9 +36,9 @@ class FaultFileSystem : public FileSystem {
   // File::Sync and SyncFolder calls, counted together (SyncFolder under
   // the name "[folder]"); a failed sync returns false and syncs nothing.
   void FailSync(int nth, std::string nameMatch = "");
-  // Open and Create calls, counted together; a failed one returns kFailed
-  // with LastError 5 and touches nothing (a failed Create leaves an
-  // existing file as it was).
+  // Open, OpenForReading and Create calls, counted together; a failed one
+  // returns kFailed with LastError 5 and touches nothing (a failed Create
+  // leaves an existing file as it was).
   void FailOpen(int nth, std::string nameMatch = "");
   // Rename, RenameOver and Link calls, counted together; the name may match
   // either `from` or `to`. A failed one returns false with LastError 5 and
@@ -72,19 +72,17 @@ class FaultFileSystem : public FileSystem {
   int UnsyncedRenames() const { return unsyncedRenames_; }
 
   OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override;
+  OpenResult OpenForReading(const std::string& name, std::unique_ptr<File>* file) override;
   OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override;
   bool Delete(const std::string& name) override;
   bool Rename(const std::string& from, const std::string& to) override;
   bool RenameOver(const std::string& from, const std::string& to) override;
   bool Link(const std::string& from, const std::string& to) override;
-  bool Exists(const std::string& name) override { return base_->Exists(name); }
-  int LastError() const override { return injectedError_ ? 5 : base_->LastError(); }
+  int LastError() const override { return injectedError_ ? 5 : ForwardingFileSystem::LastError(); }
   std::string LastErrorReason() const override {
-    return injectedError_ ? "an injected fault" : base_->LastErrorReason();
+    return injectedError_ ? "an injected fault" : ForwardingFileSystem::LastErrorReason();
   }
-  std::string NameInFolder(const std::string& name) override { return base_->NameInFolder(name); }
   bool SyncFolder() override;
-  LockResult LockFolder() override { return base_->LockFolder(); }
 
   // Used by the files this system hands out: true when this call of `kind`
   // on `name` is to fail. Counts the call.
@@ -100,9 +98,11 @@ class FaultFileSystem : public FileSystem {
     std::string match;
   };
   void Arm(Kind kind, int nth, std::string nameMatch);
-  OpenResult Wrap(OpenResult result, const std::string& name, std::unique_ptr<File>* file);
+  // Opens through `open` unless this open is to fail, and hands out the file
+  // wrapped so that its own calls can fail.
+  template <typename OpenCall>
+  OpenResult FaultableOpen(const std::string& name, std::unique_ptr<File>* file, OpenCall open);
 
-  std::unique_ptr<FileSystem> base_;
   Fault faults_[kKinds];
   int counts_[kKinds] = {};
   WriteFault writeHow_ = WriteFault::kNothing;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "host/cp437.h"
 #include "host/fault_file_system.h"
 #include "host/file_system.h"
+#include "host/forwarding_file_system.h"
 #include "host/script_host.h"
 #include "host/spool_printer.h"
 #include "host/test_support.h"
@@ -440,6 +442,160 @@ TEST_F(FaultFileSystemTest, EverythingFailsAfterACrash) {
   EXPECT_FALSE(faults_.Delete("a.fil"));
   faults_.ClearFaults();
   EXPECT_TRUE(faults_.Delete("a.fil"));
+}
+
+// A file system that answers every call itself and notes its name, and hands
+// out files that do the same; nothing touches the disk.
+class CallLog : public FileSystem {
+ public:
+  explicit CallLog(std::vector<std::string>* log) : log_(log) {}
+  OpenResult Open(const std::string&, std::unique_ptr<File>* file) override {
+    return Hand("Open", file);
+  }
+  OpenResult OpenForReading(const std::string&, std::unique_ptr<File>* file) override {
+    return Hand("OpenForReading", file);
+  }
+  OpenResult Create(const std::string&, std::unique_ptr<File>* file) override {
+    return Hand("Create", file);
+  }
+  bool Delete(const std::string&) override { return Note("Delete"); }
+  bool Rename(const std::string&, const std::string&) override { return Note("Rename"); }
+  bool Link(const std::string&, const std::string&) override { return Note("Link"); }
+  bool RenameOver(const std::string&, const std::string&) override { return Note("RenameOver"); }
+  bool Exists(const std::string&) override { return Note("Exists"); }
+  int LastError() const override { return Note("LastError"); }
+  std::string LastErrorReason() const override {
+    Note("LastErrorReason");
+    return {};
+  }
+  std::string NameInFolder(const std::string& name) override {
+    Note("NameInFolder");
+    return name;
+  }
+  bool SyncFolder() override { return Note("SyncFolder"); }
+  LockResult LockFolder() override {
+    Note("LockFolder");
+    return LockResult::kOk;
+  }
+
+ private:
+  class LoggedFile : public File {
+   public:
+    explicit LoggedFile(const CallLog* owner) : owner_(owner) {}
+    int32_t Read(void*, uint32_t) override { return owner_->Note("Read"); }
+    int32_t Write(const void*, uint32_t) override { return owner_->Note("Write"); }
+    int64_t Seek(int64_t, SeekFrom) override { return owner_->Note("Seek"); }
+    bool Sync() override { return owner_->Note("Sync"); }
+    int64_t Size() override { return owner_->Note("Size"); }
+    bool Truncate(int64_t) override { return owner_->Note("Truncate"); }
+
+   private:
+    const CallLog* owner_;
+  };
+
+  bool Note(const char* call) const {
+    log_->push_back(call);
+    return true;
+  }
+  OpenResult Hand(const char* call, std::unique_ptr<File>* file) {
+    Note(call);
+    *file = std::make_unique<LoggedFile>(this);
+    return OpenResult::kOk;
+  }
+
+  std::vector<std::string>* log_;
+};
+
+// Each wrapper passes each call on as it came, to the same call below (not
+// to a default that does something else), when it has nothing to change:
+// the forwarding file system itself, the fault injector with no fault armed,
+// and the script host's counting file system under a stall limit.
+TEST(ForwardingFileSystemTest, EveryCallReachesTheSameCallBelow) {
+  struct Call {
+    const char* name;
+    std::function<void(FileSystem&)> call;
+  };
+  const std::string a = "a.fil", b = "b.fil";
+  const Call fileSystemCalls[] = {
+      {"Open",
+       [&](FileSystem& fs) {
+         std::unique_ptr<File> f;
+         fs.Open(a, &f);
+       }},
+      {"OpenForReading",
+       [&](FileSystem& fs) {
+         std::unique_ptr<File> f;
+         fs.OpenForReading(a, &f);
+       }},
+      {"Create",
+       [&](FileSystem& fs) {
+         std::unique_ptr<File> f;
+         fs.Create(a, &f);
+       }},
+      {"Delete", [&](FileSystem& fs) { fs.Delete(a); }},
+      {"Rename", [&](FileSystem& fs) { fs.Rename(a, b); }},
+      {"Link", [&](FileSystem& fs) { fs.Link(a, b); }},
+      {"RenameOver", [&](FileSystem& fs) { fs.RenameOver(a, b); }},
+      {"Exists", [&](FileSystem& fs) { fs.Exists(a); }},
+      {"LastError", [&](FileSystem& fs) { fs.LastError(); }},
+      {"LastErrorReason", [&](FileSystem& fs) { fs.LastErrorReason(); }},
+      {"NameInFolder", [&](FileSystem& fs) { fs.NameInFolder(a); }},
+      {"SyncFolder", [&](FileSystem& fs) { fs.SyncFolder(); }},
+      {"LockFolder", [&](FileSystem& fs) { fs.LockFolder(); }},
+  };
+  struct FileCall {
+    const char* name;
+    std::function<void(File&)> call;
+  };
+  char buffer[4] = {};
+  const FileCall fileCalls[] = {
+      {"Read", [&](File& f) { f.Read(buffer, sizeof buffer); }},
+      {"Write", [&](File& f) { f.Write(buffer, sizeof buffer); }},
+      {"Seek", [&](File& f) { f.Seek(1, SeekFrom::kEnd); }},
+      {"Sync", [&](File& f) { f.Sync(); }},
+      {"Size", [&](File& f) { f.Size(); }},
+      {"Truncate", [&](File& f) { f.Truncate(1); }},
+  };
+  struct Wrapper {
+    const char* name;
+    std::function<void(std::unique_ptr<FileSystem>, const std::function<void(FileSystem&)>&)> use;
+  };
+  const Wrapper wrappers[] = {
+      {"ForwardingFileSystem",
+       [](std::unique_ptr<FileSystem> base, const std::function<void(FileSystem&)>& use) {
+         ForwardingFileSystem fs(std::move(base));
+         use(fs);
+       }},
+      {"FaultFileSystem",
+       [](std::unique_ptr<FileSystem> base, const std::function<void(FileSystem&)>& use) {
+         FaultFileSystem fs(std::move(base));
+         use(fs);
+       }},
+      {"ScriptHost under a stall limit",
+       [](std::unique_ptr<FileSystem> base, const std::function<void(FileSystem&)>& use) {
+         ScriptHost host("", std::move(base));
+         host.SetStallLimit(1000);
+         use(host.Files());
+       }},
+  };
+  for (const Wrapper& w : wrappers) {
+    SCOPED_TRACE(w.name);
+    std::vector<std::string> log;
+    w.use(std::make_unique<CallLog>(&log), [&](FileSystem& fs) {
+      for (const Call& c : fileSystemCalls) {
+        log.clear();
+        c.call(fs);
+        EXPECT_EQ(log, std::vector<std::string>{c.name});
+      }
+      std::unique_ptr<File> file;
+      ASSERT_EQ(fs.Open(a, &file), OpenResult::kOk);
+      for (const FileCall& c : fileCalls) {
+        log.clear();
+        c.call(*file);
+        EXPECT_EQ(log, std::vector<std::string>{c.name});
+      }
+    });
+  }
 }
 
 TEST(Cp437Test, BoxCharactersRoundTrip) {

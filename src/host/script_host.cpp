@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/cp437.h"
+#include "host/forwarding_file_system.h"
 
 namespace norva {
 namespace {
@@ -44,84 +45,82 @@ constexpr KeyName kKeyNames[] = {
 
 // The file system as ScriptHost hands it out under a stall limit: every call
 // on it and on the files it opens is counted by `count` and then passed on.
-class CountingFile : public File {
+class CountingFile : public ForwardingFile {
  public:
   CountingFile(std::unique_ptr<File> file, std::function<void()> count)
-      : file_(std::move(file)), count_(std::move(count)) {}
+      : ForwardingFile(std::move(file)), count_(std::move(count)) {}
   int32_t Read(void* buffer, uint32_t n) override {
     count_();
-    return file_->Read(buffer, n);
+    return ForwardingFile::Read(buffer, n);
   }
   int32_t Write(const void* buffer, uint32_t n) override {
     count_();
-    return file_->Write(buffer, n);
+    return ForwardingFile::Write(buffer, n);
   }
   int64_t Seek(int64_t offset, SeekFrom from) override {
     count_();
-    return file_->Seek(offset, from);
+    return ForwardingFile::Seek(offset, from);
   }
   bool Sync() override {
     count_();
-    return file_->Sync();
+    return ForwardingFile::Sync();
   }
   int64_t Size() override {
     count_();
-    return file_->Size();
+    return ForwardingFile::Size();
   }
   bool Truncate(int64_t length) override {
     count_();
-    return file_->Truncate(length);
+    return ForwardingFile::Truncate(length);
   }
 
  private:
-  std::unique_ptr<File> file_;
   std::function<void()> count_;
 };
 
-class CountingFileSystem : public FileSystem {
+class CountingFileSystem : public ForwardingFileSystem {
  public:
   CountingFileSystem(std::unique_ptr<FileSystem> files, std::function<void()> count)
-      : files_(std::move(files)), count_(std::move(count)) {}
+      : ForwardingFileSystem(std::move(files)), count_(std::move(count)) {}
   OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
     count_();
-    return Wrap(files_->Open(name, file), file);
+    return Wrap(ForwardingFileSystem::Open(name, file), file);
   }
   OpenResult OpenForReading(const std::string& name, std::unique_ptr<File>* file) override {
     count_();
-    return Wrap(files_->OpenForReading(name, file), file);
+    return Wrap(ForwardingFileSystem::OpenForReading(name, file), file);
   }
   OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override {
     count_();
-    return Wrap(files_->Create(name, file), file);
+    return Wrap(ForwardingFileSystem::Create(name, file), file);
   }
   bool Delete(const std::string& name) override {
     count_();
-    return files_->Delete(name);
+    return ForwardingFileSystem::Delete(name);
   }
   bool Rename(const std::string& from, const std::string& to) override {
     count_();
-    return files_->Rename(from, to);
+    return ForwardingFileSystem::Rename(from, to);
   }
   bool Link(const std::string& from, const std::string& to) override {
     count_();
-    return files_->Link(from, to);
+    return ForwardingFileSystem::Link(from, to);
   }
   bool RenameOver(const std::string& from, const std::string& to) override {
     count_();
-    return files_->RenameOver(from, to);
+    return ForwardingFileSystem::RenameOver(from, to);
   }
   bool Exists(const std::string& name) override {
     count_();
-    return files_->Exists(name);
+    return ForwardingFileSystem::Exists(name);
   }
-  int LastError() const override { return files_->LastError(); }
   bool SyncFolder() override {
     count_();
-    return files_->SyncFolder();
+    return ForwardingFileSystem::SyncFolder();
   }
   LockResult LockFolder() override {
     count_();
-    return files_->LockFolder();
+    return ForwardingFileSystem::LockFolder();
   }
 
  private:
@@ -130,7 +129,6 @@ class CountingFileSystem : public FileSystem {
     return result;
   }
 
-  std::unique_ptr<FileSystem> files_;
   std::function<void()> count_;
 };
 

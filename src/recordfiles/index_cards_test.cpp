@@ -179,9 +179,14 @@ TEST_F(IndexCardTest, ReturnLabelCountIsAWholeNumberUpTo999) {
     EXPECT_EQ(host_->Beeps(), 1) << bad;
     EXPECT_EQ(host_->PrintedText(), "") << bad;
   }
+  const std::string label = RecordFilesTestData("return_labels.prn").substr(0, 4 * 82 + 4);
   ASSERT_TRUE(Run(std::string("P4") + kReturnAddress + "1.5<Enter>2<Enter><Esc><Esc>"));
-  EXPECT_EQ(host_->PrintedText(),
-            RecordFilesTestData("return_labels.prn").substr(0, 2 * (4 * 82 + 4)));
+  EXPECT_EQ(host_->PrintedText(), label + label);
+  // The largest count prints in full.
+  ASSERT_TRUE(Run(std::string("P4") + kReturnAddress + "999<Enter><Esc><Esc>"));
+  std::string labels;
+  for (int i = 0; i < 999; ++i) labels += label;
+  EXPECT_TRUE(host_->PrintedText() == labels) << host_->PrintedText().size() / label.size();
   EXPECT_FALSE(Run(std::string("P4") + kReturnAddress + "1.5<Enter><Esc>"));
   EXPECT_EQ(host_->Text(23, 1, 31), "Press ESCape for previous entry");
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 #include "console/testutil.h"
@@ -43,6 +44,20 @@ std::string LineStarting(const std::string& printed, const std::string& start) {
       return printed.substr(at, 80);
   }
   return std::string(80, '?');
+}
+
+// The printed lines (80 characters) whose description column holds
+// `description`, padded to its 30 characters.
+std::vector<std::string> LinesDescribed(const std::string& printed,
+                                        const std::string& description) {
+  std::vector<std::string> lines;
+  for (size_t end = printed.find("\n\r"); end != std::string::npos;
+       end = printed.find("\n\r", end + 2)) {
+    if (end < 80) continue;
+    const std::string line = printed.substr(end - 80, 80);
+    if (line.substr(6, 30) == testing::Padded(description, 30)) lines.push_back(line);
+  }
+  return lines;
 }
 
 class NetWorthTest : public testing::FreshRunFixture {
@@ -117,6 +132,27 @@ TEST_F(NetWorthTest, EverySectionSortedOrNot) {
     EXPECT_EQ(FolderFiles(), before);
     EXPECT_EQ(ReadFile(kAssetFileName), assets);
   }
+}
+
+// bank.fil naming all nine banks: each is listed with its own balance, the
+// ninth too, and with no other file they make up the assets.
+TEST_F(NetWorthTest, NineBanks) {
+  std::string trans;
+  for (char bank = '1'; bank <= '9'; ++bank) {
+    trans +=
+        TransactionBytes("010190", "00000", "Pay", std::string("0000") + bank + "0000", 'D', bank);
+  }
+  WriteFile(kBankFileName, BankFileBytes({"Bank 1", "Bank 2", "Bank 3", "Bank 4", "Bank 5",
+                                          "Bank 6", "Bank 7", "Bank 8", "Bank 9"}));
+  WriteFile(kTransactionFileName, trans);
+  ASSERT_TRUE(Run("G"));
+  const std::string printed = host_->PrintedText();
+  for (char bank = '1'; bank <= '9'; ++bank) {
+    const std::vector<std::string> lines = LinesDescribed(printed, std::string("Bank ") + bank);
+    ASSERT_EQ(lines.size(), 1u) << bank;
+    EXPECT_EQ(lines[0].substr(51, 10), std::string("    ") + bank + "00.00") << bank;
+  }
+  EXPECT_EQ(LineStarting(printed, "      Totals").substr(51, 10), "   4500.00");
 }
 
 // asset.fil holding only its placeholder, no other file: every heading and

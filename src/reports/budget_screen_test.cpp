@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/fault_file_system.h"
+#include "host/forwarding_file_system.h"
 #include "reports/budgets.h"
 #include "reports/report_test_support.h"
 
@@ -44,22 +45,19 @@ std::string Keep(int count) {
 }
 
 // tcode.fil's handles as the budget menu opens and closes them.
-class TrackedFiles : public FileSystem {
+class TrackedFiles : public ForwardingFileSystem {
  public:
-  explicit TrackedFiles(std::unique_ptr<FileSystem> base) : base_(std::move(base)) {}
+  using ForwardingFileSystem::ForwardingFileSystem;
 
   OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
-    return Track(name, base_->Open(name, file), file);
+    return Track(name, ForwardingFileSystem::Open(name, file), file);
+  }
+  OpenResult OpenForReading(const std::string& name, std::unique_ptr<File>* file) override {
+    return Track(name, ForwardingFileSystem::OpenForReading(name, file), file);
   }
   OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override {
-    return Track(name, base_->Create(name, file), file);
+    return Track(name, ForwardingFileSystem::Create(name, file), file);
   }
-  bool Delete(const std::string& name) override { return base_->Delete(name); }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return base_->Rename(from, to);
-  }
-  bool Exists(const std::string& name) override { return base_->Exists(name); }
-  int LastError() const override { return base_->LastError(); }
 
   int opens = 0;     // tcode.fil opened
   int live = 0;      // tcode.fil handles open now
@@ -67,22 +65,16 @@ class TrackedFiles : public FileSystem {
   std::vector<int> liveAtOpen;
 
  private:
-  class Handle : public File {
+  class Handle : public ForwardingFile {
    public:
     Handle(std::unique_ptr<File> file, TrackedFiles& owner)
-        : file_(std::move(file)), owner_(owner) {
+        : ForwardingFile(std::move(file)), owner_(owner) {
       ++owner_.live;
       owner_.mostLive = std::max(owner_.mostLive, owner_.live);
     }
     ~Handle() override { --owner_.live; }
-    int32_t Read(void* buffer, uint32_t n) override { return file_->Read(buffer, n); }
-    int32_t Write(const void* buffer, uint32_t n) override { return file_->Write(buffer, n); }
-    int64_t Seek(int64_t offset, SeekFrom from) override { return file_->Seek(offset, from); }
-    bool Sync() override { return file_->Sync(); }
-    int64_t Size() override { return file_->Size(); }
 
    private:
-    std::unique_ptr<File> file_;
     TrackedFiles& owner_;
   };
 
@@ -94,8 +86,6 @@ class TrackedFiles : public FileSystem {
     }
     return result;
   }
-
-  std::unique_ptr<FileSystem> base_;
 };
 
 class BudgetScreenTest : public testing::ReportTest {

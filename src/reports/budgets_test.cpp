@@ -85,9 +85,14 @@ TEST_F(BudgetTest, ComparisonPagesHoldFiftySixCategories) {
 TEST_F(BudgetTest, BudgetListingPrintsTwoLinesACategory) {
   std::string budgets =
       "0000100" + std::string(7, '0') + "9500000" + SameBudgets("0000001").substr(21);
+  // Twelve different budgets: each month in its own place on its own line.
+  std::string months;
+  for (int m = 1; m <= 12; ++m)
+    months += "00000" + std::string(m < 10 ? "0" : "") + std::to_string(m);
   std::string tcode = Category("A ", "A long description over twenty", budgets) + "\xFF\xFF" +
                       Category("XX", "Deleted").substr(2) +
-                      Category("WR", "Wraps", SameBudgets("9500000"));
+                      Category("WR", "Wraps", SameBudgets("9500000")) +
+                      Category("MO", "Month by month", months);
   WriteFile("tcode.fil", tcode);
   ASSERT_TRUE(RunMenu("P<Esc>"));
   const std::string printed = Printed();
@@ -99,6 +104,10 @@ TEST_F(BudgetTest, BudgetListingPrintsTwoLinesACategory) {
   // Twelve times 9500000 kept in seven digits.
   EXPECT_EQ(PrintedLine(printed, 5).substr(0, 10), " WR  Wraps");
   EXPECT_EQ(PrintedLine(printed, 6).substr(73, 7), "4000000");
+  EXPECT_EQ(PrintedLine(printed, 7),
+            " MO  Month by month            1       2       3       4       5       6        ");
+  EXPECT_EQ(PrintedLine(printed, 8),
+            "                               7       8       9      10      11      12      78");
   EXPECT_EQ(Occurrences(printed, "Deleted"), 0);
   EXPECT_EQ(printed.back(), '\f');
 }

@@ -291,6 +291,29 @@ TEST_F(ScheduleATest, FloorsAndTotals) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&w.totalIncome), 80), form1040Lines);
 }
 
+// A line below its floor counts nothing: it never lowers the total.
+TEST_F(ScheduleATest, LinesBelowTheirFloorCountNothing) {
+  Head("090", '1', "01");
+  Enter();
+  struct {
+    const char* wages;
+    const char* line4;   // medical, 3,200.00 before the floor
+    const char* line24;  // miscellaneous, 700.00 before the floor
+    const char* total;
+  } cases[] = {
+      {"20000", "1700.00", "300.00", "14325.00"},  // floors 1,500.00 and 400.00
+      {"50000", ".00", ".00", "12325.00"},         // floors 3,750.00 and 1,000.00
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wages);
+    SetAmount(w.wages, c.wages);
+    ASSERT_TRUE(CalcScheduleA(n, w));
+    EXPECT_EQ(Line(w.scheduleALines.line4), c.line4);
+    EXPECT_EQ(Line(w.scheduleALines.line24), c.line24);
+    EXPECT_EQ(Line(w.scheduleALines.totalItemized), c.total);
+  }
+}
+
 TEST_F(ScheduleATest, FloorsFollowTheIncomeAsEnteredAndRound) {
   Head("090", '1', "01");
   struct {

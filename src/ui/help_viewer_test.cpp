@@ -10,6 +10,7 @@
 #include "console/data_files.h"
 #include "console/screen.h"
 #include "console/testutil.h"
+#include "host/forwarding_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 
@@ -21,27 +22,21 @@ using testing::WriteFile;
 
 // The real file system limited to the current directory, so that help
 // files installed or built elsewhere cannot stand in for missing ones.
-class HereOnlyFileSystem : public FileSystem {
+class HereOnlyFileSystem : public ForwardingFileSystem {
  public:
+  HereOnlyFileSystem() : ForwardingFileSystem(NewPosixFileSystem()) {}
   OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
-    return Here(name) ? real_->Open(name, file) : OpenResult::kNotFound;
+    return Here(name) ? ForwardingFileSystem::Open(name, file) : OpenResult::kNotFound;
   }
   OpenResult OpenForReading(const std::string& name, std::unique_ptr<File>* file) override {
-    return Here(name) ? real_->OpenForReading(name, file) : OpenResult::kNotFound;
+    return Here(name) ? ForwardingFileSystem::OpenForReading(name, file) : OpenResult::kNotFound;
   }
-  OpenResult Create(const std::string& name, std::unique_ptr<File>* file) override {
-    return real_->Create(name, file);
+  bool Exists(const std::string& name) override {
+    return Here(name) && ForwardingFileSystem::Exists(name);
   }
-  bool Delete(const std::string& name) override { return real_->Delete(name); }
-  bool Rename(const std::string& from, const std::string& to) override {
-    return real_->Rename(from, to);
-  }
-  bool Exists(const std::string& name) override { return Here(name) && real_->Exists(name); }
-  int LastError() const override { return real_->LastError(); }
 
  private:
   static bool Here(const std::string& name) { return name.find('/') == std::string::npos; }
-  std::unique_ptr<FileSystem> real_ = NewPosixFileSystem();
 };
 
 // One index entry for `key` at `offset`.
