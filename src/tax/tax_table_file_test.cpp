@@ -17,8 +17,9 @@ using testing::WriteFile;
 
 class TaxTableFileTest : public ::testing::Test {
  protected:
+  // The exemption in the six digits of a short table.
   std::string Exemption() {
-    return std::string(n.tables.Find<TaxTableState>()->table.exemption, 6);
+    return std::string(n.tables.Find<TaxTableState>()->table.exemption + 3, 6);
   }
   std::string LoadedYear() {
     const TaxTableState* s = n.tables.Find<TaxTableState>();
@@ -83,17 +84,18 @@ TEST_F(TaxTableFileTest, RefusedFilesLeaveTheTableInMemory) {
 }
 
 TEST_F(TaxTableFileTest, NothingLoadedAtStartAndOddYearDigits) {
-  EXPECT_EQ(UseTaxTable(n, "00"), TableLoad::kNotFound);
+  EXPECT_EQ(UseTaxTable(n, "49"), TableLoad::kNotFound);  // 2049
   EXPECT_EQ(LoadedYear(), "none");
   // Year digits are part of the file name: nothing else may get there.
   WriteFile("tax.9.fil", TableFile(rows));
   EXPECT_EQ(UseTaxTable(n, ".9"), TableLoad::kNotFound);
   EXPECT_EQ(UseTaxTable(n, "/9"), TableLoad::kNotFound);
   EXPECT_EQ(LoadedYear(), "none");
-  // A table of year 00 the user supplies is used like any other.
-  WriteFile("tax00.fil", TableFile(rows));
-  EXPECT_EQ(UseTaxTable(n, "00"), TableLoad::kOk);
-  EXPECT_EQ(LoadedYear(), "00");
+  // A table of a year without one that the user supplies is used like any
+  // other.
+  WriteFile("tax49.fil", TableFile(rows));
+  EXPECT_EQ(UseTaxTable(n, "49"), TableLoad::kOk);
+  EXPECT_EQ(LoadedYear(), "49");
 }
 
 }  // namespace

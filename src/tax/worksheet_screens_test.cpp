@@ -184,7 +184,7 @@ TEST_F(EstimatorTest, ArrowsRunRoundAndKeysWithoutActionKeepTheField) {
 }
 
 TEST_F(EstimatorTest, WithoutTheYearsTableCalcTaxGoesBackToTheYear) {
-  EXPECT_FALSE(Run(std::string(kIn) + "<Down>1<Enter>1<Enter>5000<Enter><F8>"));
+  EXPECT_FALSE(Run(std::string(kIn) + "86<Enter>1<Enter>1<Enter>5000<Enter><F8>"));
   EXPECT_EQ(Line24(), "Tax Table not found- Enter valid year.");
   EXPECT_EQ(CursorRow(), 3);
   EXPECT_EQ(CursorCol(), 8);
