@@ -309,7 +309,10 @@ TEST_F(TaxCalcTest, RefusalsLeaveTheWorksheetAsItWas) {
       {"090", ' ', CalcTaxResult::kBadStatus, kStatusNotValid},
       // The table is looked at first.
       {"086", '7', CalcTaxResult::kTableNotFound, kTaxTableNotFound},
+      // A long table cut short (below).
+      {"026", '1', CalcTaxResult::kTableNotFound, kTaxTableDamaged},
   };
+  WriteFile("tax26.fil", "NORVATX22026");
   int beeps = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.year) + " status " + c.status);
@@ -461,6 +464,29 @@ TEST_F(ScheduleATest, PersonalInterestShareOfTheYear) {
     SetAmount(w.scheduleA.line12a, "1000");
     ASSERT_TRUE(CalcScheduleA(n, w));
     EXPECT_EQ(Line(w.scheduleALines.line12b), c.line12b);
+  }
+}
+
+// The limitations of itemized deductions go by the filing status: a year
+// that has one refuses a status outside 1 to 5, as Calc Tax would.
+TEST_F(ScheduleATest, ALimitationWantsTheFilingStatus) {
+  struct {
+    const char* year;
+    bool done;
+  } cases[] = {{"095", false}, {"026", false}, {"011", true}, {"018", true}, {"091", true}};
+  int beeps = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    Head(c.year, '0', "01");
+    SetAmount(w.wages, "40000");
+    Enter();
+    const std::string before = Bytes(w);
+    EXPECT_EQ(CalcScheduleA(n, w), c.done);
+    if (!c.done) {
+      EXPECT_EQ(Bytes(w), before);
+      EXPECT_EQ(Message(), Padded(kStatusNotValid));
+      EXPECT_EQ(host.Beeps(), ++beeps);
+    }
   }
 }
 

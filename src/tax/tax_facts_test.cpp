@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -221,6 +222,47 @@ TEST_F(TaxTablesTest, LongTablesHoldTheYearFigures) {
     EXPECT_EQ(std::memcmp(&t.status[4], &t.status[1], sizeof t.status[1]), 0);
   }
   EXPECT_EQ(longYears, 35);
+}
+
+// Every year from 1992 and every filing status through Calc Tax, at an
+// income below every phase-out: the year's standard deduction and
+// exemptions, and the schedule's tax of the facts (less 2001's credit of
+// 5%, at most 300, 600 joint, 500 head of household).
+TEST_F(TaxTablesTest, CalcTaxForEveryYearAndStatus) {
+  for (const YearFacts& year : facts.years) {
+    if (!year.Long()) continue;
+    for (int status = 1; status <= kFilingStatuses; ++status) {
+      SCOPED_TRACE(::testing::Message() << year.year << " status " << status);
+      TaxWorksheet& w = n.tables.Get<TaxWorksheet>();
+      w = TaxWorksheet();
+      const std::string yy = TwoDigits(year.year);
+      w.taxYear[1] = yy[0];
+      w.taxYear[2] = yy[1];
+      w.filingStatus[0] = static_cast<char>('0' + status);
+      std::memcpy(w.exemptionCount, "02", 2);
+      testing::SetAmount(w.wages, "60000");
+      ASSERT_EQ(CalcTax(n, w), CalcTaxResult::kDone);
+
+      const int64_t standard = year.standardCents[status - 1];
+      const int64_t exemptions = 2 * year.exemptionCents;
+      EXPECT_EQ(ToCents(w.standardDeduction), standard);
+      EXPECT_EQ(ToCents(w.personalExemptions.digits), exemptions);
+      const int64_t taxable = 6000000 - standard - exemptions;
+      ASSERT_EQ(ToCents(w.taxableIncome.digits), taxable);
+      const auto& bands = year.brackets[static_cast<int>(kScheduleOfStatus[status - 1])];
+      const BracketFacts& band = *std::find_if(bands.begin(), bands.end(), [&](const auto& b) {
+        return b.Top() || b.butNotOver * 100 >= taxable;
+      });
+      int64_t tax = (ExactTax(band, taxable) + kUnitsPerCent / 2) / kUnitsPerCent;
+      if (year.year == 2001) {
+        const int64_t most = status == 2 || status == 5 ? 60000 : status == 4 ? 50000 : 30000;
+        tax -= std::min((taxable * 5 + 50) / 100, most);
+      }
+      // A base with a fraction of a cent (2001, married separately) is
+      // rounded in the table.
+      EXPECT_LE(std::abs(ToCents(w.tax.digits) - tax), band.base % kUnitsPerCent == 0 ? 0 : 1);
+    }
+  }
 }
 
 // The program's own phase-out figures meet the facts: the flat 28% band
