@@ -190,8 +190,8 @@ void AddExemptionPhaseOut(const char year[2], int status, TaxWorksheet& w) {
   Add(w.tax, w.tax.digits, Compare(ofExemptions, ofExcess) < 0 ? ofExemptions : ofExcess);
 }
 
-// amount -= round(amount's reduction x the year's share), the reduction
-// being `reduction` (not negative).
+// amount -= round(reduction x the year's share of it), for a reduction
+// that is not negative.
 void TakeShareOf(const LongTaxTable& t, const char* reduction, CarriedAmount& amount) {
   char taken[kN];
   ScaleByShare(reduction, Val(t.share[0]), std::max(Val(t.share[1]), 1), taken);
