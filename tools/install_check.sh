@@ -6,7 +6,8 @@
 # must show the help page from the installed help files. Those are replaced
 # by a marked copy first, so the build tree's own files cannot stand in for
 # them. Then the same from the build tree, which must find its built files.
-# The tax tables tax87.fil to tax91.fil must be installed beside the help
+# The tax tables (tax87.fil to tax91.fil, and the later years such as
+# tax26.fil) must be installed beside the help
 # files, and F on the main menu must compute with the installed table (a
 # marked copy of tax90.fil whose exemption amount is 1,234.00).
 # Usage: install_check.sh BUILD_DIR MAKE_HELP
@@ -30,7 +31,7 @@ cmake --install "$build" --prefix "$prefix" >"$dir/install.log" 2>&1 || fail "cm
 cp "$build/src/app/norva-script" "$prefix/bin/" || fail "norva-script not built"
 for f in bin/norva-script share/norva/help.txt share/norva/help.idx \
   share/norva/tax87.fil share/norva/tax88.fil share/norva/tax89.fil share/norva/tax90.fil \
-  share/norva/tax91.fil; do
+  share/norva/tax91.fil share/norva/tax92.fil share/norva/tax26.fil; do
   [[ -f $prefix/$f ]] || fail "$f not installed under the prefix"
 done
 while read -r _ what path; do

@@ -3,11 +3,15 @@
 //
 //   make_tax --out DIR [--years 87,88,...] FACTS
 //
-// writes DIR/taxYY.fil, 827 digits each, for every year of FACTS. With
-// --years, FACTS must hold exactly those years (so the build's list of
-// outputs and the facts cannot drift apart). Refuses, writing nothing,
-// facts that do not read (see ParseTaxFacts) and any row whose tax at
-// either end of its band is more than 2 cents from the figures.
+// writes DIR/taxYY.fil for every year of FACTS: the 827-digit short table
+// for a year given by two digits, the 1372-byte long table (header
+// "NORVATX2", layout in src/tax/tax_table.h) for one given by four. With
+// --years (the YY of the file names), FACTS must hold exactly those years
+// (so the build's list of outputs and the facts cannot drift apart).
+// Refuses, writing nothing, facts that do not read (see ParseTaxFacts),
+// any short row whose tax at either end of its band is more than 2 cents
+// from the figures and any long one more than 1 cent (its base is rounded
+// to the cent), and a long table that would not read back as sound.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -17,13 +21,17 @@
 #include <vector>
 
 #include "tax/tax_facts.h"
+#include "tax/tax_table.h"
 
 namespace {
 
 using norva::BracketFacts;
 using norva::YearFacts;
 
-constexpr int64_t kMaxErrorCents = 2;
+constexpr int64_t kMaxShortErrorCents = 2;
+constexpr int64_t kShortTopCents = 99999900;  // a short table's "but not over" 999,999
+constexpr int64_t kLongTopCents = 899999999;  // the largest taxable income a worksheet holds
+constexpr int64_t kMaxLongErrorCents = 1;
 
 int Usage() {
   std::cerr << "usage: make_tax --out DIR [--years YY,YY,...] FACTS\n";
@@ -31,23 +39,32 @@ int Usage() {
 }
 
 // The taxable incomes (cents) where a band is checked: just inside its
-// start and at its end (the top band at the largest "but not over").
-std::vector<int64_t> BandEnds(const BracketFacts& band) {
+// start and at its end (the top band at the largest "but not over" of a
+// short table, or of a worksheet amount).
+std::vector<int64_t> BandEnds(const YearFacts& year, const BracketFacts& band) {
   int64_t low = band.over == 0 ? 0 : band.over * 100 + 1;
-  int64_t high = (band.Top() ? 999999 : band.butNotOver) * 100;
+  int64_t high =
+      band.Top() ? (year.Long() ? kLongTopCents : kShortTopCents) : band.butNotOver * 100;
   return {low, high};
+}
+
+// The tax the year's table gives for the band, in cents.
+int64_t TableTaxCents(const YearFacts& year, const BracketFacts& band, int64_t cents) {
+  if (year.Long())
+    return norva::BandTaxCents(norva::LongBaseCents(band), band.over, band.rate, cents);
+  return norva::RowTaxCents(norva::FitRow(band), band.rate, cents);
 }
 
 // Empty when every row of the year is within the allowed cents.
 std::string CheckRows(const YearFacts& year) {
+  const int64_t allowed = year.Long() ? kMaxLongErrorCents : kMaxShortErrorCents;
   for (int s = 0; s < norva::kSchedules; ++s) {
     for (const BracketFacts& band : year.brackets[s]) {
-      norva::FittedRow row = norva::FitRow(band);
-      for (int64_t cents : BandEnds(band)) {
+      for (int64_t cents : BandEnds(year, band)) {
         int64_t exact = norva::ExactTax(band, cents);
-        int64_t got = norva::RowTaxCents(row, band.rate, cents) * norva::kUnitsPerCent;
+        int64_t got = TableTaxCents(year, band, cents) * norva::kUnitsPerCent;
         int64_t error = got > exact ? got - exact : exact - got;
-        if (error > kMaxErrorCents * norva::kUnitsPerCent) {
+        if (error > allowed * norva::kUnitsPerCent) {
           std::ostringstream out;
           out << "year " << year.year << " schedule " << s << " band from " << band.over
               << ": off by " << error / 1000.0 << " cents at " << cents << " cents";
@@ -57,6 +74,16 @@ std::string CheckRows(const YearFacts& year) {
     }
   }
   return {};
+}
+
+// The bytes of the year's table file.
+std::string Image(const YearFacts& year) {
+  if (year.Long()) {
+    norva::LongTaxTable table = norva::BuildLongTaxTable(year);
+    return std::string(reinterpret_cast<const char*>(&table), sizeof table);
+  }
+  norva::TaxTable table = norva::BuildTaxTable(year);
+  return std::string(reinterpret_cast<const char*>(&table), sizeof table);
 }
 
 }  // namespace
@@ -97,27 +124,32 @@ int main(int argc, char** argv) {
     std::stringstream list(yearsArg);
     for (std::string y; std::getline(list, y, ',');) wanted.insert(std::stoi(y));
     std::set<int> given;
-    for (const YearFacts& y : facts.years) given.insert(y.year);
+    for (const YearFacts& y : facts.years) given.insert(y.FileYear());
     if (wanted != given) {
       std::cerr << factsPath << ": the facts' years are not those of --years " << yearsArg << "\n";
       return 1;
     }
   }
 
+  std::vector<std::string> images;
   for (const YearFacts& year : facts.years) {
     if (std::string problem = CheckRows(year); !problem.empty()) {
       std::cerr << factsPath << ": " << problem << "\n";
       return 1;
     }
+    images.push_back(Image(year));
+    if (year.Long() && !norva::IsLongTaxTableImage(images.back().data(), images.back().size())) {
+      std::cerr << factsPath << ": year " << year.year << " does not make a sound long table\n";
+      return 1;
+    }
   }
 
-  for (const YearFacts& year : facts.years) {
-    norva::TaxTable table = norva::BuildTaxTable(year);
-    const char yy[2] = {static_cast<char>('0' + year.year / 10),
-                        static_cast<char>('0' + year.year % 10)};
+  for (size_t i = 0; i < facts.years.size(); ++i) {
+    const int yy2 = facts.years[i].FileYear();
+    const char yy[2] = {static_cast<char>('0' + yy2 / 10), static_cast<char>('0' + yy2 % 10)};
     std::string path = outDir + "/" + norva::TaxTableFileName(yy);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&table), sizeof table);
+    out.write(images[i].data(), static_cast<std::streamsize>(images[i].size()));
     out.close();
     if (!out) {
       std::cerr << "make_tax: cannot write " << path << "\n";

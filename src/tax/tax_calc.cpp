@@ -1,6 +1,7 @@
 #include "tax/tax_calc.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -19,11 +20,12 @@ constexpr uint8_t kHorizontalLine = 0xC4;
 // in cents with one of them is the rounded amount in cents.
 constexpr char kMedicalFloor[] = "00000075000";  // 7.5%
 constexpr char kMiscFloor[] = "00000020000";     // 2%
-constexpr char kPhaseOutRate[] = "00000280000";  // 28% of the exemptions ...
-constexpr char kPhaseOutStep[] = "00000050000";  // ... or 5% of the excess
+// The exemption phase-out of 1988-1990 (short tables only): 28% of the
+// exemptions or 5% of the taxable income over the limit, and by the second
+// year digit the limits of statuses 1 to 5 and status 3's fixed amount.
+constexpr char kPhaseOutRate[] = "00000280000";
+constexpr char kPhaseOutStep[] = "00000050000";
 
-// The exemption phase-out, by the second year digit: the limits of
-// statuses 1 to 5 and status 3's fixed amount.
 struct PhaseOut {
   char yearDigit;
   const char* limit[kFilingStatuses];
@@ -75,19 +77,67 @@ int Compare(const char* a, const char* b) {
   return 0;
 }
 
-// A table field of `width` digits as a 9-digit amount with 2 decimals:
-// whole dollars gain two zero decimals, cents are only widened.
-void Widen(const char* field, int width, bool dollars, char* amount) {
-  int decimals = dollars ? 2 : 0;
-  std::fill(amount, amount + kN, '0');
-  std::copy(field, field + width, amount + kN - decimals - width);
+// Unsigned comparison of two 9-digit fields (a band's end may be all 9s).
+bool AtLeast(const char* a, const char* b) { return std::memcmp(a, b, kN) >= 0; }
+
+// A table figure that is a count or a rate, not money: `width` digits.
+int SmallNumber(const char* field, int width) {
+  int v = 0;
+  for (int i = 0; i < width; ++i) v = v * 10 + Val(field[i]);
+  return v;
 }
+
+// `value` (0 to 10^11 - 1) as the 11 digits of a MultiplyAmounts11 factor.
+void PutFactor(int64_t value, char factor[11]) {
+  for (int i = 10; i >= 0; --i, value /= 10) factor[i] = static_cast<char>('0' + value % 10);
+}
+// The factor of a rate in hundredths of a percent: 200 (2%) is 20000
+// millionths.
+void FactorOfHundredths(int hundredths, char factor[11]) { PutFactor(hundredths * 100, factor); }
 
 // dest = round(amount x factor / 10^6), amount taken as unsigned cents.
 void MultiplyByFactor(const char* amount, const char* factor11, char* dest) {
   char wide[11] = {'0', '0'};
   std::copy(amount, amount + kN, wide + 2);
   MultiplyAmounts11(wide, factor11, dest);
+}
+
+// dest = round half up(amount x num / den) for an amount not negative,
+// 0 <= num <= den <= 99: the quotient of the long division times num, and
+// the remainder's part rounded. Nothing here leaves nine digits.
+void ScaleByShare(const char* amount, int num, int den, char* dest) {
+  char quotient[kN];
+  int remainder = 0;
+  for (int i = 0; i < kN; ++i) {
+    const int current = remainder * 10 + Val(amount[i]);
+    quotient[i] = static_cast<char>('0' + current / den);
+    remainder = current % den;
+  }
+  char times[kN];
+  std::fill(times, times + kN, '0');
+  times[1] = static_cast<char>('0' + num / 10);
+  times[2] = static_cast<char>('0' + num % 10);
+  MultiplyAmounts9(quotient, times, dest);  // x num x 10^6 / 10^6: exact
+  char rest[kN];
+  std::fill(rest, rest + kN, '0');
+  const int cents = (2 * remainder * num + den) / (2 * den);
+  rest[kN - 2] = static_cast<char>('0' + cents / 10);
+  rest[kN - 1] = static_cast<char>('0' + cents % 10);
+  AddDigitsNoCarry(End(dest), End(rest), End(dest), kN);
+}
+
+// The steps of `step` it takes to cover `excess` (any part of a step
+// counts as one), at most `most`.
+int Steps(const char* excess, const char* step, int most) {
+  char left[kN];
+  std::copy(excess, excess + kN, left);
+  const char zero[kN] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
+  int steps = 0;
+  while (steps < most && !IsNegativeDigits(left) && std::memcmp(left, zero, kN) != 0) {
+    SubtractDigitsNoCarry(End(step), End(left), End(left), kN);
+    ++steps;
+  }
+  return steps;
 }
 
 // A floor of the adjusted gross income: a share of a negative income is
@@ -111,11 +161,19 @@ void AdjustedGrossIncome(const TaxWorksheet& w, CarriedAmount& total, CarriedAmo
 }
 
 bool LoadTable(Norva& n, const TaxWorksheet& w) {
-  if (UseTaxTable(n, &w.taxYear[1]) == TableLoad::kOk) return true;
-  ShowTaxMessage(n, kTaxTableNotFound);
+  const TableLoad load = UseTaxTable(n, &w.taxYear[1]);
+  if (load == TableLoad::kOk) return true;
+  ShowTaxMessage(n, load == TableLoad::kDamaged ? kTaxTableDamaged : kTaxTableNotFound);
   return false;
 }
 
+// The filing status 1 to 5 of the worksheet, 0 for anything else.
+int StatusOf(const TaxWorksheet& w) {
+  const int status = w.filingStatus[0] - '0';
+  return status >= 1 && status <= kFilingStatuses ? status : 0;
+}
+
+// The 1988-1990 phase-out of a short table, added to the tax.
 void AddExemptionPhaseOut(const char year[2], int status, TaxWorksheet& w) {
   const char* limit = PhaseOutLimit(year, status);
   if (limit == nullptr) return;
@@ -130,6 +188,99 @@ void AddExemptionPhaseOut(const char year[2], int status, TaxWorksheet& w) {
   char ofExcess[kN];
   MultiplyByFactor(excess, kPhaseOutStep, ofExcess);
   Add(w.tax, w.tax.digits, Compare(ofExemptions, ofExcess) < 0 ? ofExemptions : ofExcess);
+}
+
+// amount -= round(reduction x the year's share of it), for a reduction
+// that is not negative.
+void TakeShareOf(const LongTaxTable& t, const char* reduction, CarriedAmount& amount) {
+  char taken[kN];
+  ScaleByShare(reduction, Val(t.share[0]), std::max(Val(t.share[1]), 1), taken);
+  Subtract(amount, amount.digits, taken);
+}
+
+// The exemption amount times the count, less the year's phase-out: for
+// each step (or part of one) of adjusted gross income over the start,
+// phaseOutRate of the exemptions, at most all of them, times the share.
+void PersonalExemptions(const LongTaxTable& t, int status, const TaxWorksheet& w, const char* agi,
+                        CarriedAmount& exemptions) {
+  // The count scaled by 10^6 makes the product exact.
+  char count[kN] = {'0', w.exemptionCount[0], w.exemptionCount[1], '0', '0', '0', '0', '0', '0'};
+  MultiplyAmounts9(t.exemption, count, exemptions.digits);
+  const int rate = SmallNumber(t.phaseOutRate, sizeof t.phaseOutRate);
+  const StatusFigures& f = t.status[status - 1];
+  if (rate == 0 || Compare(agi, f.phaseOutOver) <= 0) return;
+  char excess[kN];
+  SubtractDigitsNoCarry(End(f.phaseOutOver), End(agi), End(excess), kN);
+  const int all = 10000;  // hundredths of a percent
+  const int share = std::min(all, rate * Steps(excess, f.phaseOutStep, (all + rate - 1) / rate));
+  char factor[11];
+  FactorOfHundredths(share, factor);
+  char reduction[kN];
+  MultiplyByFactor(exemptions.digits, factor, reduction);
+  TakeShareOf(t, reduction, exemptions);
+}
+
+// The 2001 rate-reduction credit taken off the tax: creditRate of the
+// taxable income, at most the status's maximum and never more than the tax.
+void TakeRateReductionCredit(const LongTaxTable& t, int status, TaxWorksheet& w) {
+  const int rate = SmallNumber(t.creditRate, sizeof t.creditRate);
+  if (rate == 0) return;
+  char factor[11];
+  FactorOfHundredths(rate, factor);
+  char credit[kN];
+  MultiplyByFactor(w.taxableIncome.digits, factor, credit);
+  const char* most = t.status[status - 1].creditMost;
+  if (Compare(credit, most) > 0) std::copy(most, most + kN, credit);
+  if (Compare(credit, w.tax.digits) > 0) std::copy(w.tax.digits, w.tax.digits + kN, credit);
+  Subtract(w.tax, w.tax.digits, credit);
+}
+
+bool LimitsItemizedDeductions(const LongTaxTable& t) {
+  return SmallNumber(t.limitRate, sizeof t.limitRate) != 0 ||
+         SmallNumber(t.topLimit, sizeof t.topLimit) != 0;
+}
+
+// Schedule A's total less the year's limitations (the table has one):
+// - the lesser of limitRate of the adjusted gross income over the start and
+//   limitMost of the deductions it applies to (all but medical, investment
+//   interest and casualty or theft losses), times the share;
+// - the top-bracket reduction: the fraction of the lesser of the total and
+//   the income less exemptions over the start of the top band.
+void LimitItemizedDeductions(const LongTaxTable& t, int status, const TaxWorksheet& w,
+                             const char* agi, ScheduleALines& l) {
+  CarriedAmount& total = l.totalItemized;
+  if (IsNegativeDigits(total.digits)) return;
+  const StatusFigures& f = t.status[status - 1];
+  if (const int rate = SmallNumber(t.limitRate, sizeof t.limitRate);
+      rate != 0 && Compare(agi, f.limitOver) > 0) {
+    char excess[kN];
+    SubtractDigitsNoCarry(End(f.limitOver), End(agi), End(excess), kN);
+    char factor[11];
+    FactorOfHundredths(rate, factor);
+    char ofIncome[kN];
+    MultiplyByFactor(excess, factor, ofIncome);
+    CarriedAmount affected;
+    Subtract(affected, total.digits, l.line4.digits);
+    Subtract(affected, affected.digits, w.scheduleA.line11);
+    Subtract(affected, affected.digits, w.scheduleA.line18);
+    ZeroWhenNegative(affected.digits);
+    FactorOfHundredths(SmallNumber(t.limitMost, sizeof t.limitMost), factor);
+    char ofDeductions[kN];
+    MultiplyByFactor(affected.digits, factor, ofDeductions);
+    TakeShareOf(t, Compare(ofIncome, ofDeductions) < 0 ? ofIncome : ofDeductions, total);
+  }
+  if (const int fraction = SmallNumber(t.topLimit, sizeof t.topLimit); fraction != 0) {
+    CarriedAmount exemptions;
+    PersonalExemptions(t, status, w, agi, exemptions);
+    CarriedAmount over;
+    Subtract(over, agi, exemptions.digits);
+    Subtract(over, over.digits, f.topLimitOver);
+    if (IsNegativeDigits(over.digits)) return;
+    const char* base = Compare(total.digits, over.digits) < 0 ? total.digits : over.digits;
+    char reduction[kN];
+    ScaleByShare(base, fraction / 100, std::max(fraction % 100, 1), reduction);
+    Subtract(total, total.digits, reduction);
+  }
 }
 
 }  // namespace
@@ -157,57 +308,46 @@ const char* PhaseOutFixedAmount(const char year[2]) {
   return nullptr;
 }
 
-void RateScheduleTax(const TaxTable& table, int status, const char* taxableIncome,
+void RateScheduleTax(const LongTaxTable& table, int status, const char* taxableIncome,
                      CarriedAmount& tax) {
-  const RateScheduleRow* rows = table.rates[status - 1];
-  // A table whose rows all end below the income (an income past 999,999)
-  // taxes it by the last row rather than reading past the status's six.
-  const RateScheduleRow* row = &rows[kRateRows - 1];
-  for (int r = 0; r < kRateRows; ++r) {
-    char butNotOver[kN];
-    Widen(rows[r].butNotOver, sizeof rows[r].butNotOver, true, butNotOver);
-    if (Compare(butNotOver, taxableIncome) >= 0) {
-      row = &rows[r];
+  const StatusFigures& f = table.status[status - 1];
+  const int count = std::clamp(Val(f.bandCount[0]), 1, kLongBands);
+  // A table whose bands all end below the income (a short table's end at
+  // 999,999) taxes it by the last band rather than reading past them.
+  const LongRateRow* row = &f.bands[count - 1];
+  for (int r = 0; r < count; ++r) {
+    if (AtLeast(f.bands[r].butNotOver, taxableIncome)) {
+      row = &f.bands[r];
       break;
     }
   }
-  char base[kN];
-  Widen(row->baseTax, sizeof row->baseTax, true, base);
-  char over[kN];
-  Widen(row->ofAmountOver, sizeof row->ofAmountOver, true, over);
   char excess[kN];
-  SubtractDigitsNoCarry(End(over), End(taxableIncome), End(excess), kN);
+  SubtractDigitsNoCarry(End(row->over), End(taxableIncome), End(excess), kN);
   // The rate in tenths of a percent is rate x 1000 millionths.
   char factor[11] = {'0',          '0',          '0', '0', '0', row->rate[0],
                      row->rate[1], row->rate[2], '0', '0', '0'};
   char ofExcess[kN];
   MultiplyByFactor(excess, factor, ofExcess);
-  Add(tax, base, ofExcess);
+  Add(tax, row->baseTax, ofExcess);
 }
 
 CalcTaxResult CalcTax(Norva& n, TaxWorksheet& w) {
   // Everything that can fail is checked before a line is touched.
   if (!LoadTable(n, w)) return CalcTaxResult::kTableNotFound;
-  int status = w.filingStatus[0] - '0';
-  if (status < 1 || status > kFilingStatuses) {
+  const int status = StatusOf(w);
+  if (status == 0) {
     ShowTaxMessage(n, kStatusNotValid);
     return CalcTaxResult::kBadStatus;
   }
   const TaxTableState& loaded = n.tables.Get<TaxTableState>();
-  const TaxTable& table = loaded.table;
+  const LongTaxTable& table = loaded.table;
 
   ZeroLines(&w.totalIncome, 8);
   AdjustedGrossIncome(w, w.totalIncome, w.adjustedGrossIncome);
   w.scheduleAIncome = w.adjustedGrossIncome;
 
-  // The count scaled by 10^6 makes the product exact.
-  char exemption[kN];
-  Widen(table.exemption, sizeof table.exemption, false, exemption);
-  char count[kN] = {'0', w.exemptionCount[0], w.exemptionCount[1], '0', '0', '0', '0', '0', '0'};
-  MultiplyAmounts9(exemption, count, w.personalExemptions.digits);
-
-  Widen(table.standardDeduction[status - 1], sizeof table.standardDeduction[0], false,
-        w.standardDeduction);
+  PersonalExemptions(table, status, w, w.adjustedGrossIncome.digits, w.personalExemptions);
+  std::copy_n(table.status[status - 1].standardDeduction, kN, w.standardDeduction);
   // A tie takes the standard deduction.
   const char* deduction = Compare(w.scheduleADeductions, w.standardDeduction) > 0
                               ? w.scheduleADeductions
@@ -217,7 +357,11 @@ CalcTaxResult CalcTax(Norva& n, TaxWorksheet& w) {
   ZeroWhenNegative(w.taxableIncome.digits);
 
   RateScheduleTax(table, status, w.taxableIncome.digits, w.tax);
-  AddExemptionPhaseOut(loaded.year, status, w);
+  if (loaded.shortTable) {
+    AddExemptionPhaseOut(loaded.year, status, w);
+  } else {
+    TakeRateReductionCredit(table, status, w);
+  }
 
   Subtract(w.balanceDue, w.tax.digits, w.credits);
   Add(w.balanceDue, w.balanceDue.digits, w.otherTaxes);
@@ -235,7 +379,14 @@ std::string_view BalanceDueLabel(const TaxWorksheet& w) {
 
 bool CalcScheduleA(Norva& n, TaxWorksheet& w) {
   if (!LoadTable(n, w)) return false;
-  const TaxTable& table = n.tables.Get<TaxTableState>().table;
+  const LongTaxTable& table = n.tables.Get<TaxTableState>().table;
+  // The limitations go by the filing status.
+  const bool limits = LimitsItemizedDeductions(table);
+  const int status = StatusOf(w);
+  if (limits && status == 0) {
+    ShowTaxMessage(n, kStatusNotValid);
+    return false;
+  }
   CarriedAmount total;
   CarriedAmount agi;
   AdjustedGrossIncome(w, total, agi);
@@ -265,6 +416,7 @@ bool CalcScheduleA(Norva& n, TaxWorksheet& w) {
 
   Sum(l.totalItemized, {l.line4.digits, l.line8.digits, l.line13.digits, l.line17.digits, e.line18,
                         e.line19, l.line24.digits, e.line25});
+  if (limits) LimitItemizedDeductions(table, status, w, agi.digits, l);
   std::copy_n(l.totalItemized.digits, kN, w.scheduleADeductions);
   return true;
 }

@@ -13,6 +13,7 @@
 namespace norva {
 
 constexpr std::string_view kTaxTableNotFound = "Tax Table not found- Enter valid year.";
+constexpr std::string_view kTaxTableDamaged = "Tax Table damaged- Enter valid year.";
 constexpr std::string_view kStatusNotValid = "Status not 1 thru 5";
 
 // A computation's message at row 24, column 1 (a 38-character field, over
@@ -29,12 +30,15 @@ enum class CalcTaxResult {
 };
 
 // Computes the Form 1040 lines of `w`: total income, adjusted gross income
-// (and its working copy), standard deduction, personal exemptions, taxable
-// income, tax with the exemption phase-out of 1988-1990, and the balance
-// due (negative when overpaid). Uses the tax table of the year's last two
-// digits (UseTaxTable), reading it only when another year is loaded. The
-// table and the filing status are checked first: when either fails, its
-// message is shown and `w` is left as it was.
+// (and its working copy), the status's standard deduction, personal
+// exemptions (less the year's phase-out, from 1992), taxable income, tax
+// (with the exemption phase-out of 1988-1990 for a short table, less the
+// rate-reduction credit of 2001), and the balance due (negative when
+// overpaid). Uses the tax table of the year's last two digits
+// (UseTaxTable), reading it only when another year is loaded. The table
+// and the filing status are checked first: when either fails, its message
+// is shown (kTaxTableDamaged for a damaged long table, else
+// kTaxTableNotFound) and `w` is left as it was.
 CalcTaxResult CalcTax(Norva& n, TaxWorksheet& w);
 // The run's worksheet.
 CalcTaxResult CalcTax(Norva& n);
@@ -48,8 +52,12 @@ std::string_view BalanceDueLabel(const TaxWorksheet& w);
 // taken of the adjusted gross income the current entries give (as CalcTax
 // computes it; none of the Form 1040 lines is written), zero when that is
 // negative; the deductible share of personal interest comes from the
-// year's table. When that table cannot be had, the message is shown, false
-// is returned and nothing changes. The caller redraws its screen.
+// year's table. Where the year limits itemized deductions (1992-2009 and
+// 2013-2017 by the adjusted gross income, from 2026 in the top bracket),
+// the total is the one after the limitation, for the worksheet's filing
+// status. When the table cannot be had, or the year has a limitation and
+// the status is not 1 to 5, the message is shown, false is returned and
+// nothing changes. The caller redraws its screen.
 bool CalcScheduleA(Norva& n, TaxWorksheet& w);
 
 // Computes the Schedule B lines and puts the total interest (line 3) and the
@@ -58,16 +66,16 @@ bool CalcScheduleA(Norva& n, TaxWorksheet& w);
 void CalcScheduleB(TaxWorksheet& w);
 
 // The rate-schedule tax of `status` (1 to 5) for `taxableIncome` (9 digits,
-// not negative) into `tax`: the first of the status's six rows whose "but
-// not over" reaches the income (the last row when none does), then base
-// tax + rate x (income - the row's "of the amount over"), rounded half up.
-void RateScheduleTax(const TaxTable& table, int status, const char* taxableIncome,
+// not negative) into `tax`: the first of the status's bands whose "but not
+// over" reaches the income (the last band when none does), then base tax +
+// rate x (income - the band's "over"), rounded half up.
+void RateScheduleTax(const LongTaxTable& table, int status, const char* taxableIncome,
                      CarriedAmount& tax);
 
-// The exemption phase-out figures for the loaded year digits (8 or 9
-// followed by 8, 9 or 0), 9 digits with 2 decimals: the taxable income from
-// which it applies for `status`, and status 3's fixed amount. nullptr when
-// the year has none.
+// The 1988-1990 exemption phase-out figures (short tables only) for the
+// loaded year digits (8 or 9 followed by 8, 9 or 0), 9 digits with 2
+// decimals: the taxable income from which it applies for `status`, and
+// status 3's fixed amount. nullptr when the year has none.
 const char* PhaseOutLimit(const char year[2], int status);
 const char* PhaseOutFixedAmount(const char year[2]);
 

@@ -101,6 +101,131 @@ TEST_F(TaxCalcTest, ComputesTheForm1040) {
   EXPECT_EQ(host.Beeps(), 0);
 }
 
+// The years from 1992, one or two cases per era, each figured by hand from
+// data/tax/tax_facts.txt. "Itemized" are Schedule A's state taxes (line 5),
+// home mortgage interest (9a) and investment interest (11); when any is
+// given, F8 on Schedule A runs first and "schedule A" is its total.
+struct EraCase {
+  const char* what;
+  const char* year;
+  char status;
+  const char* exemptionCount;
+  const char* wages;
+  const char* stateTaxes;
+  const char* mortgageInterest;
+  const char* investmentInterest;
+  const char* scheduleA;
+  const char* exemptions;
+  const char* standard;
+  const char* taxable;
+  const char* tax;
+};
+
+constexpr EraCase kEraCases[] = {
+    // 60,000 - 3,600 - 2,300 = 54,100; 15% of 21,450 = 3,217.50, + 28% of
+    // 30,450 = 11,743.50, + 31% of 2,200 = 682.
+    {"1992 single, three bands", "092", '1', "01", "60000", "", "", "", "", "2300.00", "3600.00",
+     "54100.00", "12425.50"},
+    // Joint figures: 100,000 - 6,000 - 3 x 2,300 = 87,100; 15% of 35,800 =
+    // 5,370, + 28% of 50,700 = 19,566, + 31% of 600 = 186.
+    {"1992 widow(er) as joint", "092", '5', "03", "100000", "", "", "", "", "6900.00", "6000.00",
+     "87100.00", "19752.00"},
+    // 150,000 - 114,700 = 35,300: 15 steps of 2,500 (14.12, rounded up), 30%
+    // of 2 x 2,500 = 1,500 off. 150,000 - 3,900 - 3,500 = 142,600; base at
+    // 117,950: 3,502.50 + 9,296 + 19,034 = 31,832.50, + 36% of 24,650.
+    {"1995 single, exemptions phased out", "095", '1', "02", "150000", "", "", "", "", "3500.00",
+     "3900.00", "142600.00", "40706.50"},
+    // 100,000 - 86,025 = 13,975: 12 steps of 1,250 (11.18), 24% of 2,500 =
+    // 600 off. 100,000 - 3,275 - 1,900 = 94,825; base at 71,800: 2,925 +
+    // 7,735 + 7,649.25 = 18,309.25, + 36% of 23,025 = 8,289.
+    {"1995 married separately, steps of 1,250", "095", '3', "01", "100000", "", "", "", "",
+     "1900.00", "3275.00", "94825.00", "26598.25"},
+    // 25,000 less the lesser of 3% of 35,300 = 1,059 and 80% of 25,000.
+    // 150,000 - 23,941 - 3,500 = 122,559: 31,832.50 + 36% of 4,609 = 1,659.24.
+    {"1995 single, itemized deductions limited", "095", '1', "02", "150000", "10000", "15000", "",
+     "23941.00", "3500.00", "3900.00", "122559.00", "33491.74"},
+    // 40,000 - 4,550 - 2,900 = 32,550: 15% of 27,050 = 4,057.50, + 27.5% of
+    // 5,500 = 1,512.50; the credit, 5% of 32,550 = 1,627.50, is at most 300.
+    {"2001 single, the credit at its maximum", "001", '1', "01", "40000", "", "", "", "", "2900.00",
+     "4550.00", "32550.00", "5270.00"},
+    // 20,000 - 7,600 - 5,800 = 6,600: 15% = 990, less 5% = 330 (under 600).
+    {"2001 joint, the credit of 5%", "001", '2', "02", "20000", "", "", "", "", "5800.00",
+     "7600.00", "6600.00", "660.00"},
+    // 250,000 - 156,400 = 93,600. Deductions: 3% = 2,808 (under 80% of
+    // 30,000), two thirds of it 1,872 off. Exemptions: 38 steps (37.44), 76%
+    // of 6,800 = 5,168, two thirds 3,445.33 off. 250,000 - 28,128 - 3,354.67
+    // = 218,517.33; base at 160,850: 782.50 + 3,603.75 + 11,312.50 + 23,450
+    // = 39,148.75, + 33% of 57,667.33 = 19,030.22.
+    {"2007 single, two thirds of both reductions", "007", '1', "02", "250000", "20000", "10000", "",
+     "28128.00", "3354.67", "5350.00", "218517.33", "58178.97"},
+    // 1,000,000 - 166,800 = 833,200. Deductions: 80% of the 5,000 besides
+    // investment interest = 4,000 (under 3% = 24,996), a third 1,333.33 off.
+    // Exemptions: all 3,650 (50 steps at most), a third 1,216.67 off.
+    // 1,000,000 - 23,666.67 - 2,433.33 = 973,900; base at 372,950: 835 +
+    // 3,840 + 12,075 + 25,004 + 66,462 = 108,216, + 35% of 600,950.
+    {"2009 single, a third; 80% of the deductions it applies to", "009", '1', "01", "1000000",
+     "5000", "", "20000", "23666.67", "2433.33", "5700.00", "973900.00", "318548.50"},
+    // Nothing is reduced: 500,000 - 30,000 - 3,700 = 466,300; base at
+    // 379,150: 850 + 3,900 + 12,275 + 25,424 + 67,567.50 = 110,016.50, + 35%
+    // of 87,150 = 30,502.50.
+    {"2011 single, neither reduction", "011", '1', "01", "500000", "30000", "", "", "30000.00",
+     "3700.00", "5800.00", "466300.00", "140519.00"},
+    // Joint thresholds 300,000: 3% of 50,000 = 1,500 off 40,000; 20 steps,
+    // 40% of 4 x 3,900 = 6,240 off. 350,000 - 38,500 - 9,360 = 302,140; base
+    // at 223,050: 1,785 + 8,197.50 + 18,475 + 21,462 = 49,919.50, + 33% of
+    // 79,090 = 26,099.70.
+    {"2013 joint, its own thresholds", "013", '2', "04", "350000", "20000", "20000", "", "38500.00",
+     "9360.00", "12200.00", "302140.00", "76019.20"},
+    // Single thresholds 250,000: 3% of 100,000 = 3,000 off; 40 steps, 80% of
+    // 3,900 = 3,120 off. 350,000 - 37,000 - 780 = 312,220; base at 183,250:
+    // 892.50 + 4,098.75 + 12,900 + 26,712 = 44,603.25, + 33% of 128,970 =
+    // 42,560.10.
+    {"2013 single, the same income", "013", '1', "01", "350000", "20000", "20000", "", "37000.00",
+     "780.00", "6100.00", "312220.00", "87163.35"},
+    // No exemptions: 50,000 - 12,000 = 38,000; 10% of 9,525 = 952.50, + 12%
+    // of 28,475 = 3,417.
+    {"2018 single, no exemptions", "018", '1', "03", "50000", "", "", "", "", ".00", "12000.00",
+     "38000.00", "4369.50"},
+    // 1,000,000 - 640,600 = 359,400 is more than the 50,000 deducted: 2/37
+    // of 50,000 = 2,702.70 off. 1,000,000 - 47,297.30 = 952,702.70; base at
+    // 640,600: 1,240 + 4,560 + 12,166 + 23,058 + 17,424 + 134,531.25 =
+    // 192,979.25, + 37% of 312,102.70 = 115,478.00 (115,477.999).
+    {"2026 single, 2/37 of the deductions", "026", '1', "01", "1000000", "10000", "40000", "",
+     "47297.30", ".00", "16100.00", "952702.70", "308457.25"},
+    // 660,000 - 640,600 = 19,400, less than the deductions: 2/37 of it =
+    // 1,048.65 (1,048.648) off. 660,000 - 48,951.35 = 611,048.65; base at
+    // 256,225: 58,448, + 35% of 354,823.65 = 124,188.28 (124,188.2775).
+    {"2026 single, 2/37 of the income in the top band", "026", '1', "01", "660000", "10000",
+     "40000", "", "48951.35", ".00", "16100.00", "611048.65", "182636.28"},
+    // Joint top band from 768,700: nothing off. 300,000 - 50,000 = 250,000;
+    // base at 211,400: 2,480 + 9,120 + 24,332 = 35,932, + 24% of 38,600.
+    {"2026 joint below the top band", "026", '2', "02", "300000", "10000", "40000", "", "50000.00",
+     ".00", "32200.00", "250000.00", "45196.00"},
+};
+
+TEST_F(TaxCalcTest, EveryEraFrom1992) {
+  for (const EraCase& c : kEraCases) {
+    SCOPED_TRACE(c.what);
+    w = TaxWorksheet();
+    Head(c.year, c.status, c.exemptionCount);
+    SetAmount(w.wages, c.wages);
+    SetAmount(w.scheduleA.line5, c.stateTaxes);
+    SetAmount(w.scheduleA.line9a, c.mortgageInterest);
+    SetAmount(w.scheduleA.line11, c.investmentInterest);
+    if (*c.scheduleA) {
+      ASSERT_TRUE(CalcScheduleA(n, w));
+      EXPECT_EQ(AmountText(w.scheduleALines.totalItemized.digits), c.scheduleA);
+      EXPECT_EQ(AmountText(w.scheduleADeductions), c.scheduleA);
+    }
+    ASSERT_EQ(CalcTax(n), CalcTaxResult::kDone);
+    EXPECT_EQ(AmountText(w.personalExemptions.digits), c.exemptions);
+    EXPECT_EQ(AmountText(w.standardDeduction), c.standard);
+    EXPECT_EQ(AmountText(w.taxableIncome.digits), c.taxable);
+    EXPECT_EQ(AmountText(w.tax.digits), c.tax);
+  }
+  EXPECT_EQ(host.Beeps(), 0);
+}
+
 TEST_F(TaxCalcTest, FillsEveryForm1040Line) {
   Head("090", '1', "01");
   SetAmount(w.wages, "20000");
@@ -184,7 +309,10 @@ TEST_F(TaxCalcTest, RefusalsLeaveTheWorksheetAsItWas) {
       {"090", ' ', CalcTaxResult::kBadStatus, kStatusNotValid},
       // The table is looked at first.
       {"086", '7', CalcTaxResult::kTableNotFound, kTaxTableNotFound},
+      // A long table cut short (below).
+      {"026", '1', CalcTaxResult::kTableNotFound, kTaxTableDamaged},
   };
+  WriteFile("tax26.fil", "NORVATX22026");
   int beeps = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.year) + " status " + c.status);
@@ -201,8 +329,14 @@ TEST_F(TaxCalcTest, RefusalsLeaveTheWorksheetAsItWas) {
   EXPECT_EQ(std::string(loaded.year, 2), "90");
 }
 
-TEST_F(TaxCalcTest, YearZeroBeforeAnyTableIsNotFound) {
-  // At the start of a run the worksheet is all zeros: year 00, status 0.
+TEST_F(TaxCalcTest, YearWithoutATableBeforeAnyTableIsNotFound) {
+  // At the start of a run the worksheet is all zeros: year 00 is 2000,
+  // whose table is supplied, and status 0 is refused.
+  EXPECT_EQ(CalcTax(n), CalcTaxResult::kBadStatus);
+  EXPECT_EQ(Message(), Padded(kStatusNotValid));
+  n.tables.Release<TaxTableState>();
+  // 86 (1986) has no table.
+  Head("086", '0', "00");
   EXPECT_EQ(CalcTax(n), CalcTaxResult::kTableNotFound);
   EXPECT_EQ(Message(), Padded(kTaxTableNotFound));
   w.filingStatus[0] = '1';
@@ -237,8 +371,9 @@ TEST_F(TaxCalcTest, RateScheduleRows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.income);
-    TaxTable table;
-    std::memcpy(&table, c.file.data(), sizeof table);
+    TaxTable file;
+    std::memcpy(&file, c.file.data(), sizeof file);
+    const LongTaxTable table = WidenShortTable(file);
     char income[9];
     SetAmount(income, c.income);
     for (int status = 1; status <= kFilingStatuses; ++status) {
@@ -352,6 +487,29 @@ TEST_F(ScheduleATest, PersonalInterestShareOfTheYear) {
     SetAmount(w.scheduleA.line12a, "1000");
     ASSERT_TRUE(CalcScheduleA(n, w));
     EXPECT_EQ(Line(w.scheduleALines.line12b), c.line12b);
+  }
+}
+
+// The limitations of itemized deductions go by the filing status: a year
+// that has one refuses a status outside 1 to 5, as Calc Tax would.
+TEST_F(ScheduleATest, ALimitationWantsTheFilingStatus) {
+  struct {
+    const char* year;
+    bool done;
+  } cases[] = {{"095", false}, {"026", false}, {"011", true}, {"018", true}, {"091", true}};
+  int beeps = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.year);
+    Head(c.year, '0', "01");
+    SetAmount(w.wages, "40000");
+    Enter();
+    const std::string before = Bytes(w);
+    EXPECT_EQ(CalcScheduleA(n, w), c.done);
+    if (!c.done) {
+      EXPECT_EQ(Bytes(w), before);
+      EXPECT_EQ(Message(), Padded(kStatusNotValid));
+      EXPECT_EQ(host.Beeps(), ++beeps);
+    }
   }
 }
 

@@ -1,8 +1,11 @@
 #include "tax/tax_facts.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 namespace norva {
 namespace {
@@ -12,6 +15,11 @@ namespace {
 // its cents pattern within 1000 dollars.
 constexpr int64_t kFitSearchDollars = 2000;
 constexpr int64_t kTopButNotOver = 999999;
+constexpr int64_t kLongTopButNotOver = 999999999;  // cents
+constexpr int kLongFieldDigits = 9;
+constexpr int kRateDigits = 4;  // hundredths of a percent
+
+constexpr std::array<const char*, kSchedules> kScheduleNames = {"X", "Y-1", "Y-2", "Z"};
 
 // Whole dollars with optional commas and up to `decimals` decimal places,
 // returned in units of 10^-decimals.
@@ -35,10 +43,20 @@ std::optional<int64_t> ParseFixed(std::string_view text, int decimals) {
   return value;
 }
 
+// "N/D" with N and D of one or two digits.
+std::optional<Fraction> ParseFraction(std::string_view text) {
+  const size_t slash = text.find('/');
+  if (slash == std::string_view::npos || slash > 2 || text.size() - slash - 1 > 2)
+    return std::nullopt;
+  std::optional<int64_t> num = ParseFixed(text.substr(0, slash), 0);
+  std::optional<int64_t> den = ParseFixed(text.substr(slash + 1), 0);
+  if (!num || !den) return std::nullopt;
+  return Fraction{static_cast<int>(*num), static_cast<int>(*den)};
+}
+
 std::optional<Schedule> ParseSchedule(std::string_view text) {
-  static constexpr std::array<std::string_view, kSchedules> kNames = {"X", "Y-1", "Y-2", "Z"};
   for (int i = 0; i < kSchedules; ++i)
-    if (text == kNames[i]) return static_cast<Schedule>(i);
+    if (text == kScheduleNames[i]) return static_cast<Schedule>(i);
   return std::nullopt;
 }
 
@@ -48,26 +66,31 @@ bool Fits(int64_t value, int width) {
   return value >= 0 && value < limit;
 }
 
-// Checks one year once all its lines are read; empty when it is sound.
-std::string CheckYear(const YearFacts& y) {
-  if (!Fits(y.exemptionCents, 6)) return "exemption does not fit the table";
-  if (!Fits(y.interestPercent, 3) || y.interestPercent > 100)
-    return "interest percent out of range";
-  for (int64_t s : y.standardCents)
-    if (!Fits(s, 6)) return "standard deduction does not fit the table";
-  static constexpr std::array<const char*, kSchedules> kNames = {"X", "Y-1", "Y-2", "Z"};
+bool FitsAll(const StatusCents& values) {
+  return std::all_of(values.begin(), values.end(),
+                     [](int64_t v) { return Fits(v, kLongFieldDigits); });
+}
+
+bool IsShare(const Fraction& f, int maxDen) {
+  return f.den >= 1 && f.den <= maxDen && f.num <= f.den;
+}
+
+std::string CheckBands(const YearFacts& y) {
+  const size_t most = y.Long() ? kLongBands : kRateRows;
   for (int s = 0; s < kSchedules; ++s) {
     const std::vector<BracketFacts>& bands = y.brackets[s];
-    std::string where = std::string("schedule ") + kNames[s] + ": ";
+    std::string where = std::string("schedule ") + kScheduleNames[s] + ": ";
     if (bands.empty()) return where + "missing";
-    if (bands.size() > static_cast<size_t>(kRateRows)) return where + "more than six bands";
+    if (bands.size() > most)
+      return where + (y.Long() ? "more than seven" : "more than six") + " bands";
     if (bands.front().over != 0) return where + "does not start at 0";
     for (size_t i = 0; i < bands.size(); ++i) {
       const BracketFacts& b = bands[i];
       bool last = i + 1 == bands.size();
       if (b.Top() != last) return where + "only the last band may be the top band";
       if (!last && b.butNotOver <= b.over) return where + "band ends before it starts";
-      if (!last && b.butNotOver >= kTopButNotOver) return where + "band end does not fit the table";
+      const int64_t endLimit = y.Long() ? kLongTopButNotOver / 100 : kTopButNotOver;
+      if (!last && b.butNotOver >= endLimit) return where + "band end does not fit the table";
       if (!Fits(b.rate, 3)) return where + "rate does not fit the table";
       if (i > 0) {
         const BracketFacts& below = bands[i - 1];
@@ -77,10 +100,37 @@ std::string CheckYear(const YearFacts& y) {
         if (!b.flat && b.base != ExactTax(below, below.butNotOver * 100))
           return where + "base is not the tax at the end of the band below";
       }
-      if (!Fits(FitRow(b).baseTax, 5)) return where + "base tax does not fit the table";
+      if (y.Long() ? !Fits(LongBaseCents(b), kLongFieldDigits) : !Fits(FitRow(b).baseTax, 5))
+        return where + "base tax does not fit the table";
     }
   }
   return {};
+}
+
+// Checks one year once all its lines are read; empty when it is sound.
+std::string CheckYear(const YearFacts& y) {
+  if (!y.Long()) {
+    if (!Fits(y.exemptionCents, 6)) return "exemption does not fit the table";
+    if (!Fits(y.interestPercent, 3) || y.interestPercent > 100)
+      return "interest percent out of range";
+    for (int64_t s : y.standardCents)
+      if (!Fits(s, 6)) return "standard deduction does not fit the table";
+    return CheckBands(y);
+  }
+  if (!Fits(y.exemptionCents, kLongFieldDigits)) return "exemption does not fit the table";
+  if (!FitsAll(y.standardCents)) return "standard deduction does not fit the table";
+  for (int rate : {y.phaseOutRate, y.limitRate, y.limitMost, y.creditRate})
+    if (!Fits(rate, kRateDigits)) return "rate does not fit the table";
+  if (!FitsAll(y.phaseOutStepCents) || !FitsAll(y.phaseOutOverCents) ||
+      !FitsAll(y.limitOverCents) || !FitsAll(y.creditMostCents))
+    return "amount does not fit the table";
+  if (y.phaseOutRate > 0)
+    for (int64_t step : y.phaseOutStepCents)
+      if (step == 0) return "phase-out step of 0";
+  if (!IsShare(y.share, 9)) return "share must be N/D with D 1 to 9 and N at most D";
+  if (y.topLimit.den != 0 && !IsShare(y.topLimit, 99))
+    return "top-limit must be N/D with D 1 to 99 and N at most D";
+  return CheckBands(y);
 }
 
 void PutDigits(char* dest, int width, int64_t value) {
@@ -88,6 +138,89 @@ void PutDigits(char* dest, int width, int64_t value) {
     dest[i] = static_cast<char>('0' + value % 10);
     value /= 10;
   }
+}
+
+// The words of one facts line, and the figures read from them: a figure of
+// a long year may carry a trailing "?", which marks it (and so its year) as
+// not confirmed by two sources.
+class Line {
+ public:
+  Line(std::vector<std::string> words, YearFacts* year) : w_(std::move(words)), year_(year) {}
+
+  size_t size() const { return w_.size(); }
+  const std::string& operator[](size_t i) const { return w_[i]; }
+
+  std::optional<int64_t> Figure(size_t i, int decimals) {
+    std::string_view text = w_[i];
+    if (year_ != nullptr && year_->Long() && !text.empty() && text.back() == '?') {
+      year_->unconfirmed = true;
+      text.remove_suffix(1);
+    }
+    return ParseFixed(text, decimals);
+  }
+
+  // Four figures in cents from word `i` on, by schedule X, Y-1, Y-2, Z,
+  // into the five filing statuses (status 5 takes Y-1's).
+  bool Statuses(size_t i, StatusCents& out) {
+    std::array<int64_t, kSchedules> bySchedule{};
+    for (int s = 0; s < kSchedules; ++s) {
+      std::optional<int64_t> v = Figure(i + s, 2);
+      if (!v) return false;
+      bySchedule[s] = *v;
+    }
+    for (int s = 0; s < kFilingStatuses; ++s)
+      out[s] = bySchedule[static_cast<int>(kScheduleOfStatus[s])];
+    return true;
+  }
+
+  bool Is(std::initializer_list<std::pair<size_t, const char*>> keywords, size_t count) const {
+    if (w_.size() != count) return false;
+    for (const auto& [i, word] : keywords)
+      if (w_[i] != word) return false;
+    return true;
+  }
+
+ private:
+  std::vector<std::string> w_;
+  YearFacts* year_;
+};
+
+// A long year's line other than its year and bands; empty when taken.
+std::string ReadLongYearLine(Line& w, YearFacts& y) {
+  if (w[0] == "phase-out") {
+    if (!w.Is({{2, "per"}, {7, "over"}}, 12))
+      return "expected: phase-out RATE per X Y-1 Y-2 Z over X Y-1 Y-2 Z";
+    std::optional<int64_t> rate = w.Figure(1, 2);
+    if (!rate || !w.Statuses(3, y.phaseOutStepCents) || !w.Statuses(8, y.phaseOutOverCents))
+      return "bad phase-out figures";
+    y.phaseOutRate = static_cast<int>(std::min<int64_t>(*rate, 100000));
+    return {};
+  }
+  if (w[0] == "limit") {
+    if (!w.Is({{2, "most"}, {4, "over"}}, 9))
+      return "expected: limit RATE most SHARE over X Y-1 Y-2 Z";
+    std::optional<int64_t> rate = w.Figure(1, 2);
+    std::optional<int64_t> most = w.Figure(3, 2);
+    if (!rate || !most || !w.Statuses(5, y.limitOverCents)) return "bad limit figures";
+    y.limitRate = static_cast<int>(std::min<int64_t>(*rate, 100000));
+    y.limitMost = static_cast<int>(std::min<int64_t>(*most, 100000));
+    return {};
+  }
+  if (w[0] == "credit") {
+    if (!w.Is({{2, "most"}}, 7)) return "expected: credit RATE most X Y-1 Y-2 Z";
+    std::optional<int64_t> rate = w.Figure(1, 2);
+    if (!rate || !w.Statuses(3, y.creditMostCents)) return "bad credit figures";
+    y.creditRate = static_cast<int>(std::min<int64_t>(*rate, 100000));
+    return {};
+  }
+  if (w[0] == "share" || w[0] == "top-limit") {
+    if (w.size() != 2) return "expected: " + w[0] + " N/D";
+    std::optional<Fraction> f = ParseFraction(w[1]);
+    if (!f) return "bad fraction";
+    (w[0] == "share" ? y.share : y.topLimit) = *f;
+    return {};
+  }
+  return "unknown line: " + w[0];
 }
 
 }  // namespace
@@ -119,9 +252,17 @@ FittedRow FitRow(const BracketFacts& band) {
   return best;
 }
 
+int64_t BandTaxCents(int64_t baseCents, int64_t ofAmountOverDollars, int rate, int64_t cents) {
+  TaxUnits excess = rate * (cents - ofAmountOverDollars * 100);
+  return baseCents + (excess + kUnitsPerCent / 2) / kUnitsPerCent;
+}
+
 int64_t RowTaxCents(const FittedRow& row, int rate, int64_t cents) {
-  TaxUnits excess = rate * (cents - row.ofAmountOver * 100);
-  return row.baseTax * 100 + (excess + kUnitsPerCent / 2) / kUnitsPerCent;
+  return BandTaxCents(row.baseTax * 100, row.ofAmountOver, rate, cents);
+}
+
+int64_t LongBaseCents(const BracketFacts& band) {
+  return (band.base + kUnitsPerCent / 2) / kUnitsPerCent;
 }
 
 TaxFacts ParseTaxFacts(std::string_view text) {
@@ -148,53 +289,82 @@ TaxFacts ParseTaxFacts(std::string_view text) {
     ++lineNumber;
     if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
-    if (w.empty()) continue;
+    std::vector<std::string> list;
+    for (std::string word; words >> word;) list.push_back(word);
+    if (list.empty()) continue;
 
-    if (w[0] == "year") {
-      if (w.size() != 12 || w[2] != "exemption" || w[4] != "interest" || w[6] != "standard")
-        return fail("expected: year YY exemption A interest P standard S1 S2 S3 S4 S5");
+    if (list[0] == "year") {
       if (std::string problem = finishYear(); !problem.empty()) {
         facts.years.clear();
         facts.error = problem;
         return facts;
       }
       YearFacts y;
-      std::optional<int64_t> yy = ParseFixed(w[1], 0);
-      if (w[1].size() != 2 || !yy) return fail("year must be two digits");
-      y.year = static_cast<int>(*yy);
+      const bool isLong = list.size() > 1 && list[1].size() == 4;
+      if (isLong) {
+        if (list.size() != 9 || list[2] != "exemption" || list[4] != "standard")
+          return fail("expected: year YYYY exemption A standard X Y-1 Y-2 Z");
+      } else if (list.size() != 12 || list[2] != "exemption" || list[4] != "interest" ||
+                 list[6] != "standard") {
+        return fail("expected: year YY exemption A interest P standard S1 S2 S3 S4 S5");
+      }
+      std::optional<int64_t> year = ParseFixed(list[1], 0);
+      if ((list[1].size() != 2 && !isLong) || !year) return fail("year must be two or four digits");
+      y.year = static_cast<int>(*year);
+      if (isLong && !y.Long()) return fail("a four-digit year must be 100 or later");
       for (const YearFacts& other : facts.years)
-        if (other.year == y.year) return fail("year " + w[1] + " given twice");
-      std::optional<int64_t> exemption = ParseFixed(w[3], 2);
-      std::optional<int64_t> interest = ParseFixed(w[5], 0);
-      if (!exemption || !interest) return fail("bad exemption or interest figure");
+        if (other.FileYear() == y.FileYear()) return fail("year " + list[1] + " given twice");
+      Line w(list, &y);
+      std::optional<int64_t> exemption = w.Figure(3, 2);
+      if (!exemption)
+        return fail(isLong ? "bad exemption figure" : "bad exemption or interest figure");
       y.exemptionCents = *exemption;
-      y.interestPercent = static_cast<int>(std::min<int64_t>(*interest, 1000));
-      for (int s = 0; s < kFilingStatuses; ++s) {
-        std::optional<int64_t> standard = ParseFixed(w[7 + s], 2);
-        if (!standard) return fail("bad standard deduction");
-        y.standardCents[s] = *standard;
+      if (isLong) {
+        if (!w.Statuses(5, y.standardCents)) return fail("bad standard deduction");
+      } else {
+        std::optional<int64_t> interest = ParseFixed(list[5], 0);
+        if (!interest) return fail("bad exemption or interest figure");
+        y.interestPercent = static_cast<int>(std::min<int64_t>(*interest, 1000));
+        for (int s = 0; s < kFilingStatuses; ++s) {
+          std::optional<int64_t> standard = ParseFixed(list[7 + s], 2);
+          if (!standard) return fail("bad standard deduction");
+          y.standardCents[s] = *standard;
+        }
       }
       facts.years.push_back(y);
       yearLine = lineNumber;
       continue;
     }
 
-    std::optional<Schedule> schedule = ParseSchedule(w[0]);
-    if (!schedule) return fail("unknown line: " + w[0]);
+    std::optional<Schedule> schedule = ParseSchedule(list[0]);
+    if (!schedule && (facts.years.empty() || !facts.years.back().Long()))
+      return fail("unknown line: " + list[0]);
     if (facts.years.empty()) return fail("band before the first year line");
-    if (w.size() != 5) return fail("expected: STATUS OVER BUT-NOT-OVER RATE BASE");
+    YearFacts& y = facts.years.back();
+    Line w(list, &y);
+    if (!schedule) {
+      if (std::string problem = ReadLongYearLine(w, y); !problem.empty()) return fail(problem);
+      continue;
+    }
+    // A short year's band gives its base; a long year's is the tax at the
+    // end of the band below.
+    if (y.Long() ? w.size() != 4 : w.size() != 5)
+      return fail(y.Long() ? "expected: STATUS OVER BUT-NOT-OVER RATE"
+                           : "expected: STATUS OVER BUT-NOT-OVER RATE BASE");
     BracketFacts band;
-    std::optional<int64_t> over = ParseFixed(w[1], 0);
-    std::optional<int64_t> end = w[2] == "over" ? std::optional<int64_t>(-1) : ParseFixed(w[2], 0);
-    std::optional<int64_t> rate = ParseFixed(w[3], 1);
+    std::optional<int64_t> over = w.Figure(1, 0);
+    std::optional<int64_t> end = w[2] == "over" ? std::optional<int64_t>(-1) : w.Figure(2, 0);
+    std::optional<int64_t> rate = w.Figure(3, 1);
     if (!over || !end || !rate) return fail("bad band figures");
-    if (*over > kTopButNotOver || *rate > 999) return fail("band figures do not fit the table");
+    const int64_t overLimit = y.Long() ? kLongTopButNotOver / 100 : kTopButNotOver;
+    if (*over > overLimit || *rate > 999) return fail("band figures do not fit the table");
     band.over = *over;
     band.butNotOver = *end;
     band.rate = static_cast<int>(*rate);
-    if (w[4] == "flat") {
+    std::vector<BracketFacts>& bands = y.brackets[static_cast<int>(*schedule)];
+    if (y.Long()) {
+      if (!bands.empty()) band.base = ExactTax(bands.back(), band.over * 100);
+    } else if (w[4] == "flat") {
       band.flat = true;
       band.base = band.rate * 100 * band.over;
     } else {
@@ -202,7 +372,7 @@ TaxFacts ParseTaxFacts(std::string_view text) {
       if (!base) return fail("bad base");
       band.base = *base * kUnitsPerCent;
     }
-    facts.years.back().brackets[static_cast<int>(*schedule)].push_back(band);
+    bands.push_back(band);
   }
   if (std::string problem = finishYear(); !problem.empty()) {
     facts.years.clear();
@@ -239,6 +409,46 @@ TaxTable BuildTaxTable(const YearFacts& year) {
     }
   }
   return table;
+}
+
+LongTaxTable BuildLongTaxTable(const YearFacts& year) {
+  LongTaxTable t;
+  std::memset(&t, '0', sizeof t);
+  std::copy(kLongTableHeader.begin(), kLongTableHeader.end(), t.header);
+  PutDigits(t.year, 4, year.year);
+  t.unconfirmed[0] = year.unconfirmed ? '1' : '0';
+  PutDigits(t.exemption, 9, year.exemptionCents);
+  PutDigits(t.personalInterestPercent, 3, year.interestPercent);
+  PutDigits(t.phaseOutRate, 4, year.phaseOutRate);
+  PutDigits(t.limitRate, 4, year.limitRate);
+  PutDigits(t.limitMost, 4, year.limitMost);
+  PutDigits(t.share, 1, year.share.num);
+  PutDigits(t.share + 1, 1, year.share.den);
+  PutDigits(t.creditRate, 4, year.creditRate);
+  if (year.topLimit.den != 0) {
+    PutDigits(t.topLimit, 2, year.topLimit.num);
+    PutDigits(t.topLimit + 2, 2, year.topLimit.den);
+  }
+  for (int s = 0; s < kFilingStatuses; ++s) {
+    StatusFigures& f = t.status[s];
+    PutDigits(f.standardDeduction, 9, year.standardCents[s]);
+    PutDigits(f.phaseOutOver, 9, year.phaseOutOverCents[s]);
+    PutDigits(f.phaseOutStep, 9, year.phaseOutStepCents[s]);
+    PutDigits(f.limitOver, 9, year.limitOverCents[s]);
+    PutDigits(f.creditMost, 9, year.creditMostCents[s]);
+    const std::vector<BracketFacts>& bands = year.brackets[static_cast<int>(kScheduleOfStatus[s])];
+    if (year.topLimit.den != 0) PutDigits(f.topLimitOver, 9, bands.back().over * 100);
+    PutDigits(f.bandCount, 1, static_cast<int64_t>(bands.size()));
+    for (int r = 0; r < kLongBands; ++r) {
+      const BracketFacts& band = bands[std::min<size_t>(r, bands.size() - 1)];
+      LongRateRow& row = f.bands[r];
+      PutDigits(row.over, 9, band.over * 100);
+      PutDigits(row.butNotOver, 9, band.Top() ? kLongTopButNotOver : band.butNotOver * 100);
+      PutDigits(row.baseTax, 9, LongBaseCents(band));
+      PutDigits(row.rate, 3, band.rate);
+    }
+  }
+  return t;
 }
 
 }  // namespace norva

@@ -1,13 +1,16 @@
 // The readable table of tax figures (data/tax/tax_facts.txt) and how the
-// table builder turns one year of it into a TaxTable image. Plain integer
-// arithmetic at build time; nothing here touches the run state, so the
-// builder (tools/make_tax) compiles this file on its own.
+// table builder turns one year of it into a table image: a short TaxTable
+// for a year given by two digits (1987-1991), a LongTaxTable for one given
+// by four (from 1992). Plain integer arithmetic at build time; nothing
+// here touches the run state, so the builder (tools/make_tax) compiles
+// this file (with tax/tax_table.cpp) on its own.
 //
-// The file format is described at the top of tax_facts.txt. A rate
-// schedule row keeps its base tax in whole dollars; its "of the amount
-// over" is chosen (at or below the band's start, so the excess is never
+// The file format is described at the top of tax_facts.txt. A short
+// table's row keeps its base tax in whole dollars; its "of the amount over"
+// is chosen (at or below the band's start, so the excess is never
 // negative) so that the row gives the exact tax where whole dollars allow
-// it and comes as close as it can elsewhere.
+// it and comes as close as it can elsewhere. A long table's band starts at
+// its own start with the exact base rounded to the cent.
 #pragma once
 
 #include <array>
@@ -42,12 +45,37 @@ struct BracketFacts {
   bool Top() const { return butNotOver < 0; }
 };
 
+// A share n/d of an amount; den 0 where the year has none.
+struct Fraction {
+  int num = 0;
+  int den = 0;
+};
+
+// Figures by filing status 1 to 5, in cents.
+using StatusCents = std::array<int64_t, kFilingStatuses>;
+
 struct YearFacts {
-  int year = 0;  // two digits, 87 for 1987
+  int year = 0;  // two digits (87) for a short table, four (1992) for a long one
+  bool Long() const { return year >= 100; }
+  int FileYear() const { return year % 100; }  // the YY of taxYY.fil
   int64_t exemptionCents = 0;
   int interestPercent = 0;
-  std::array<int64_t, kFilingStatuses> standardCents{};
+  StatusCents standardCents{};
   std::array<std::vector<BracketFacts>, kSchedules> brackets;
+
+  // Long tables only. Rates are hundredths of a percent, 0 where the year
+  // has none.
+  bool unconfirmed = false;  // some figure is marked not confirmed
+  int phaseOutRate = 0;      // of the exemptions per step of income over the start
+  StatusCents phaseOutStepCents{};
+  StatusCents phaseOutOverCents{};
+  int limitRate = 0;  // of the income over the start ...
+  int limitMost = 0;  // ... at most this share of the deductions
+  StatusCents limitOverCents{};
+  Fraction share{1, 1};           // of both reductions
+  int creditRate = 0;             // of the taxable income ...
+  StatusCents creditMostCents{};  // ... at most
+  Fraction topLimit;              // of itemized deductions in the top band, from its start
 };
 
 struct TaxFacts {
@@ -56,10 +84,12 @@ struct TaxFacts {
 };
 
 // Reads the facts text. Refuses (error set, years empty) unknown lines,
-// malformed numbers, a year given twice or with a schedule missing, a
-// schedule that does not start at 0, has gaps, more than six bands or no
-// top band, a band whose base is not the tax at the end of the band below
-// (flat bands excepted), and figures that do not fit the table's fields.
+// malformed numbers, a year given twice (or two years of one file name) or
+// with a schedule missing, a schedule that does not start at 0, has gaps,
+// more bands than its table holds (six short, seven long) or no top band,
+// a short year's band whose base is not the tax at the end of the band
+// below (flat bands excepted), lines of a long year in a short one, shares
+// above one, and figures that do not fit the table's fields.
 TaxFacts ParseTaxFacts(std::string_view text);
 
 // The exact tax of the band for a taxable income in cents.
@@ -73,12 +103,22 @@ struct FittedRow {
 };
 FittedRow FitRow(const BracketFacts& band);
 
-// The tax the row gives, in cents, for a taxable income in cents:
+// The tax a row gives, in cents, for a taxable income in cents:
 // base + round half up(rate / 1000 x (income - of the amount over)).
+int64_t BandTaxCents(int64_t baseCents, int64_t ofAmountOverDollars, int rate, int64_t cents);
 int64_t RowTaxCents(const FittedRow& row, int rate, int64_t cents);
 
-// The 827-byte table of a year: rows a status does not use repeat its top
-// band; the top band's "but not over" is 999999.
+// A long table's base tax for a band: the exact tax at its start, rounded
+// half up to the cent.
+int64_t LongBaseCents(const BracketFacts& band);
+
+// The 827-byte table of a short year: rows a status does not use repeat
+// its top band; the top band's "but not over" is 999999.
 TaxTable BuildTaxTable(const YearFacts& year);
+
+// The 1372-byte table of a long year (layout in tax/tax_table.h): bands a
+// status does not use repeat its top band, whose "but not over" is
+// 999999999; the top-bracket reduction applies from the top band's start.
+LongTaxTable BuildLongTaxTable(const YearFacts& year);
 
 }  // namespace norva

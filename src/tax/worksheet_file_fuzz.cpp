@@ -2,12 +2,15 @@
 // as a worksheet file and as the tax table of year 90 in a temporary
 // folder and read back, and is also tried as a typed worksheet file name.
 // Whatever the bytes: a worksheet is read only when they are one (and then
-// saves back as the same bytes, carries and separators as '0'), a refused
-// file or table leaves the worksheet or the loaded table as it was, and a
-// name that is not refused stays in the household folder.
+// saves back as the same bytes, carries and separators as '0'), a table is
+// taken only in one of its two formats (a long one only for its own year)
+// and then computes with every status, a refused file or table leaves the
+// worksheet or the loaded table as it was, and a name that is not refused
+// stays in the household folder.
 //
 // The files are written in a temporary folder the fuzzer moves into for
 // its whole run: give corpus and artifact paths as absolute paths.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include "host/fuzz_check.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "tax/tax_calc.h"
 #include "tax/tax_table_file.h"
 #include "tax/worksheet.h"
 #include "tax/worksheet_file.h"
@@ -48,15 +52,44 @@ void Worksheet(FileSystem& fs, const std::string& bytes) {
   }
 }
 
+// Year 90 is 1990 by the default century rule: a long table must say so.
 void Table(const std::string& bytes) {
   ScriptHost host;
   Norva n(host);
   const TableLoad load = UseTaxTable(n, "90");
   const TaxTableState& state = n.tables.Get<TaxTableState>();
-  const bool isTable = IsTaxTableImage(bytes.data(), bytes.size());
-  FUZZ_CHECK((load == TableLoad::kOk) == isTable);
-  FUZZ_CHECK(state.loaded == isTable);
-  if (isTable) FUZZ_CHECK(std::memcmp(&state.table, bytes.data(), kTaxTableBytes) == 0);
+  const bool hasHeader = HasLongTableHeader(bytes.data(), bytes.size());
+  const bool isLong = IsLongTaxTableImage(bytes.data(), bytes.size());
+  const bool isShort = !hasHeader && IsTaxTableImage(bytes.data(), bytes.size());
+  FUZZ_CHECK(
+      !hasHeader ||
+      load == (isLong ? (bytes.compare(8, 4, "1990") == 0 ? TableLoad::kOk : TableLoad::kNotFound)
+                      : TableLoad::kDamaged));
+  FUZZ_CHECK(hasHeader || load == (isShort ? TableLoad::kOk : TableLoad::kNotATable));
+  FUZZ_CHECK(state.loaded == (load == TableLoad::kOk));
+  if (load != TableLoad::kOk) return;
+  FUZZ_CHECK(state.shortTable == isShort);
+  if (isShort) {
+    TaxTable table;
+    std::memcpy(&table, bytes.data(), sizeof table);
+    const LongTaxTable widened = WidenShortTable(table);
+    FUZZ_CHECK(std::memcmp(&state.table, &widened, sizeof widened) == 0);
+  } else {
+    FUZZ_CHECK(std::memcmp(&state.table, bytes.data(), kLongTaxTableBytes) == 0);
+  }
+  // Whatever a loaded table holds, the computations stay in their fields.
+  for (const char* wages : {"000000000", "025000000", "899999999"}) {
+    for (char status = '1'; status <= '5'; ++status) {
+      TaxWorksheet& w = n.tables.Get<TaxWorksheet>();
+      std::memcpy(w.taxYear, "090", 3);
+      w.filingStatus[0] = status;
+      std::memcpy(w.exemptionCount, "99", 2);
+      std::memcpy(w.wages, wages, 9);
+      std::memcpy(w.scheduleA.line5, wages, 9);
+      FUZZ_CHECK(CalcScheduleA(n, w));
+      FUZZ_CHECK(CalcTax(n, w) == CalcTaxResult::kDone);
+    }
+  }
 }
 
 void Name(std::string_view name) {

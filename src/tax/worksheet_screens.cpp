@@ -13,6 +13,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "tax/tax_calc.h"
+#include "tax/tax_table_file.h"
 #include "tax/worksheet.h"
 #include "tax/worksheet_file.h"
 #include "ui/fields.h"
@@ -70,6 +71,7 @@ struct WorksheetScreen {
 };
 
 constexpr int kPromptCol = 41;
+constexpr int kNoteRow = 0, kNoteCol = 1, kNoteWidth = 78;
 constexpr int kPromptWidth = 38;
 constexpr int kAmountCells = kAmountDigits + 2;  // digits, point, minus
 
@@ -581,7 +583,13 @@ class WorksheetRun : public FormHooks {
   void ShowAll() {
     for (int i = 0; i < static_cast<int>(fields_.size()); ++i) ShowEntry(i);
     for (const ShownValue& v : screen_.values) ShowAmountAt(v.offset, v.row, v.col, v.magnitude);
-    if (screen_.sheet == Sheet::kForm1040 && labelShown_) PutText(n_, BalanceDueLabel(w_), 16, 41);
+    if (screen_.sheet == Sheet::kForm1040 && labelShown_) {
+      PutText(n_, BalanceDueLabel(w_), 16, 41);
+      // The top row, which the screen does not otherwise use, says when the
+      // figures of the year computed are not all confirmed.
+      PutPadded(n_, UnconfirmedNote(n_.tables.Get<TaxTableState>()), kNoteRow, kNoteCol,
+                kNoteWidth);
+    }
     lit_ = -1;
   }
 

@@ -184,13 +184,40 @@ TEST_F(EstimatorTest, ArrowsRunRoundAndKeysWithoutActionKeepTheField) {
 }
 
 TEST_F(EstimatorTest, WithoutTheYearsTableCalcTaxGoesBackToTheYear) {
-  EXPECT_FALSE(Run(std::string(kIn) + "<Down>1<Enter>1<Enter>5000<Enter><F8>"));
+  EXPECT_FALSE(Run(std::string(kIn) + "86<Enter>1<Enter>1<Enter>5000<Enter><F8>"));
   EXPECT_EQ(Line24(), "Tax Table not found- Enter valid year.");
   EXPECT_EQ(CursorRow(), 3);
   EXPECT_EQ(CursorCol(), 8);
   EXPECT_EQ(Shown(9, 68), ".00");
   EXPECT_FALSE(Run(std::string(kIn) + "<F8>90<Enter>"));
   EXPECT_EQ(Line24(), kLine);
+}
+
+// This year's return as a new user types it, and the note on the top row
+// for a year whose figures are not all confirmed by two sources.
+TEST_F(EstimatorTest, LaterYearsAndTheNoteOfUnconfirmedFigures) {
+  const std::string blank(80, ' ');
+  // 2026 single: 60,000 - 16,100 = 43,900, no exemptions; 10% of 12,400 =
+  // 1,240, + 12% of 31,500 = 3,780.
+  EXPECT_FALSE(Run(std::string(kIn) + "26<Enter>1<Enter>1<Enter>60000<Enter><F8>"));
+  EXPECT_EQ(Line24(), kLine);
+  EXPECT_EQ(Shown(5, 68), "16100.00");
+  EXPECT_EQ(Shown(6, 68), ".00");
+  EXPECT_EQ(Shown(7, 68), "43900.00");
+  EXPECT_EQ(Shown(9, 68), "5020.00");
+  EXPECT_EQ(host.Text(0, 0, 80), blank);  // 2026's figures are all confirmed
+
+  // 1992's, then 1991's short table in the same visit: the note comes and
+  // goes with the year computed.
+  EXPECT_FALSE(Run(std::string(kIn) + "92<Enter><F8>"));
+  EXPECT_EQ(Shown(5, 68), "3600.00");
+  std::string note = "Note: some of the 1992 tax figures are not confirmed by two sources.";
+  note.resize(78, ' ');
+  EXPECT_EQ(host.Text(0, 1, 78), note);
+  EXPECT_EQ(host.Attr(0, 1), host.Attr(0, 79));
+  EXPECT_FALSE(Run(std::string(kIn) + "92<Enter><F8>91<Enter><F8>"));
+  EXPECT_EQ(Shown(5, 68), "3400.00");
+  EXPECT_EQ(host.Text(0, 0, 80), blank);
 }
 
 TEST_F(EstimatorTest, ClearAmountsKeepsTheCenturyDigitAndTheSchedules) {
