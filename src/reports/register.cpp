@@ -4,6 +4,7 @@
 
 #include "console/digits.h"
 #include "console/keyboard.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
 #include "reports/report_lines.h"
@@ -11,8 +12,9 @@
 namespace norva {
 namespace {
 
-constexpr int kDetailLinesPerPage = 55;
-constexpr int kSummaryOnNewPageAfter = 40;
+// 55 detail lines a page; the summary goes to a page of its own after
+// more than 40 of them, else after two blank lines.
+constexpr PageLayout kPages{.bodyLines = 55, .closingRoom = 15, .closingGap = 2};
 constexpr int kFirstDisplayRow = 3;
 constexpr int kPromptRow = 24;
 constexpr int kSummaryFirstRow = 6;
@@ -103,12 +105,15 @@ constexpr SummaryRow kSummaryRows[] = {
 class RegisterRun {
  public:
   RegisterRun(Norva& n, ReportMode mode, RegisterTotals& totals)
-      : n_(n), print_(mode == ReportMode::kPrint), totals_(totals) {}
+      : n_(n),
+        print_(mode == ReportMode::kPrint),
+        totals_(totals),
+        pages_(n, kPages, [this] { PrintHeader(); }) {}
 
   RegisterEnd Run(TransactionSource& trans, const RegisterSelection& selection) {
     ClearScreen(n_);
     ShowReportTitle(n_, kRegisterTitle);
-    if (print_) PrintHeader(true);
+    if (print_) pages_.Begin();
     TransactionRecord r;
     while (trans.Next(r)) {
       if (r.bankNumber != n_.currentBank) continue;
@@ -125,8 +130,7 @@ class RegisterRun {
   }
 
  private:
-  void PrintHeader(bool first) {
-    if (!first) PrintFormFeed(n_);
+  void PrintHeader() {
     ClearPrintLine(n_);
     PutPrintText(n_, 0, "C H E C K   R E G I S T E R");
     PutPrintText(n_, 50, n_.currentBankName, sizeof n_.currentBankName);
@@ -138,15 +142,13 @@ class RegisterRun {
     PutPrintText(n_, 0, kHeaderRule);
     PrintTheLine(n_);
     PrintBlankLine(n_);
-    lines_ = 0;
   }
 
   // Sends or shows the line just built; false when the user gave up the
   // displayed run.
   bool Emit() {
     if (print_) {
-      PrintTheLine(n_);
-      if (++lines_ == kDetailLinesPerPage) PrintHeader(false);
+      pages_.Line();
       return true;
     }
     ShowPrintLine(n_, row_);
@@ -200,12 +202,7 @@ class RegisterRun {
 
   void Summary() {
     if (print_) {
-      if (lines_ > kSummaryOnNewPageAfter) {
-        PrintFormFeed(n_);
-      } else {
-        PrintBlankLine(n_);
-        PrintBlankLine(n_);
-      }
+      pages_.EndItems();
     } else {
       PromptOnLastRow("Press Enter for Totals");
       ClearScreen(n_);
@@ -224,7 +221,7 @@ class RegisterRun {
     DashLine();
     FigureLine("Net", totals_.selected.net, totals_.total.net);
     if (print_) {
-      PrintFormFeed(n_);
+      pages_.End();
     } else {
       PromptOnLastRow("Press Enter for Menu");
     }
@@ -233,7 +230,7 @@ class RegisterRun {
   Norva& n_;
   const bool print_;
   RegisterTotals& totals_;
-  int lines_ = 0;               // print mode: detail lines on this page
+  Paginator pages_;             // print mode
   int row_ = kFirstDisplayRow;  // display mode: next screen row
 };
 
