@@ -3,6 +3,7 @@
 #include "checkbook/bank_balances.h"
 #include "checkbook/files.h"
 #include "console/digits.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
 #include "reports/report_files.h"
@@ -11,11 +12,11 @@
 namespace norva {
 namespace {
 
-constexpr int kLinesPerPage = 50;
+// 50 categories a page; one blank line before the closing rule.
+constexpr PageLayout kPages{.bodyLines = 50, .closingGap = 1};
 constexpr char kSummaryRule[] = "---- --------------------------------    ----------";
 
-void PrintSummaryHeader(Norva& n, SummaryScope scope, bool first) {
-  if (!first) PrintFormFeed(n);
+void PrintSummaryHeader(Norva& n, SummaryScope scope) {
   ClearPrintLine(n);
   PutPrintText(n, 0, "TRANSACTION SUMMARY");
   if (scope == SummaryScope::kCurrentBank) {
@@ -39,20 +40,16 @@ void PrintSummaryHeader(Norva& n, SummaryScope scope, bool first) {
 void PrintCategorySummary(Norva& n, SummaryScope scope) {
   CategorySummaryTable table;
   if (!BuildCategorySummary(n, scope, nullptr, table)) return;
-  PrintSummaryHeader(n, scope, true);
-  int lines = 0;
+  Paginator pages(n, kPages, [&] { PrintSummaryHeader(n, scope); });
+  pages.Begin();
   for (const SummaryEntry& entry : table.Entries()) {
     ClearPrintLine(n);
     PutPrintText(n, 1, entry.code, 2);
     PutPrintText(n, 5, entry.description, 30);
     PutPrintAmount(n, 41, entry.actualTotal, 9, 2);
-    PrintTheLine(n);
-    if (++lines == kLinesPerPage) {
-      PrintSummaryHeader(n, scope, false);
-      lines = 0;
-    }
+    pages.Line();
   }
-  PrintBlankLine(n);
+  pages.EndItems();
   ClearPrintLine(n);
   PutPrintText(n, 0, kSummaryRule);
   PrintTheLine(n);
@@ -61,7 +58,7 @@ void PrintCategorySummary(Norva& n, SummaryScope scope) {
   PutPrintText(n, 5, "TOTAL");
   PutPrintAmount(n, 41, table.grandTotal, 9, 2);
   PrintTheLine(n);
-  PrintFormFeed(n);
+  pages.End();
 }
 
 void ShowBankBalances(Norva& n) {
