@@ -2,6 +2,7 @@
 
 #include "checkbook/categories.h"
 #include "console/digits.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
 #include "reports/budget_screen.h"
@@ -32,11 +33,12 @@ constexpr MenuTable kBudgetMenu{38, 4, 20, kBudgetItems};
 
 constexpr uint16_t kBudgetHelpTopic = 50;
 
-constexpr int kPageLines = 60;
+// Three lines a category (its two lines and a blank one), 19 a page.
+constexpr int kCategoryLines = 3;
+constexpr PageLayout kPages{.bodyLines = 19 * kCategoryLines};
 constexpr int kMonthColumns[6] = {25, 33, 41, 49, 57, 65};
 
-void PrintBudgetHeader(Norva& n, bool first) {
-  if (!first) PrintFormFeed(n);
+void PrintBudgetHeader(Norva& n) {
   ClearPrintLine(n);
   PutPrintText(n, 0, "B U D G E T   F I L E");
   PutPrintText(n, 72, n.dates.display, sizeof n.dates.display);
@@ -65,8 +67,8 @@ void PutHalfYear(Norva& n, const CategoryRecord& record, int firstMonth) {
 void PrintAllBudgets(Norva& n) {
   CategorySource categories;
   if (!OpenCategoriesForReport(n, categories)) return;
-  PrintBudgetHeader(n, true);
-  int lines = 5;
+  Paginator pages(n, kPages, [&] { PrintBudgetHeader(n); });
+  pages.Begin();
   CategoryRecord record;
   while (NextLiveCategory(categories, record)) {
     char yearly[7] = {'0', '0', '0', '0', '0', '0', '0'};
@@ -83,13 +85,9 @@ void PrintAllBudgets(Norva& n) {
     PutPrintDollars(n, 73, yearly, 7);
     PrintTheLine(n);
     PrintBlankLine(n);
-    lines += 3;
-    if (lines > kPageLines) {
-      PrintBudgetHeader(n, false);
-      lines = 5;
-    }
+    pages.Count(kCategoryLines);
   }
-  PrintFormFeed(n);
+  pages.End();
 }
 
 void RunBudgetMenu(Norva& n) {
