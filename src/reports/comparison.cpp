@@ -4,6 +4,7 @@
 
 #include "console/digits.h"
 #include "console/field_entry.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
 #include "reports/category_summary.h"
@@ -12,7 +13,7 @@
 namespace norva {
 namespace {
 
-constexpr int kPageLines = 60;
+constexpr PageLayout kPages{.bodyLines = 56};  // categories
 
 // Two digits and the month's name padded to nine.
 constexpr const char* kComparisonMonths[12] = {
@@ -45,8 +46,7 @@ int AskMonth(Norva& n) {
   }
 }
 
-void PrintComparisonHeader(Norva& n, const char* monthName, bool first) {
-  if (!first) PrintFormFeed(n);
+void PrintComparisonHeader(Norva& n, const char* monthName) {
   ClearPrintLine(n);
   PutPrintText(n, 0, "E X P E N S E   T O   B U D G E T   C O M P A R I S O N      Thru ");
   PutPrintText(n, 66, monthName, 9);
@@ -82,8 +82,8 @@ void PrintBudgetComparison(Norva& n) {
                             table)) {
     return;
   }
-  PrintComparisonHeader(n, monthName, true);
-  int lines = 5;
+  Paginator pages(n, kPages, [&] { PrintComparisonHeader(n, monthName); });
+  pages.Begin();
   char totalBudget[7], totalActual[7], totalDifference[7];
   std::memset(totalBudget, '0', 7);
   std::memset(totalActual, '0', 7);
@@ -109,12 +109,9 @@ void PrintBudgetComparison(Norva& n) {
     PutPrintText(n, 1, entry.code, 2);
     PutPrintText(n, 5, entry.description, 30);
     PutFigures(n, budget, actual, difference);
-    PrintTheLine(n);
-    if (++lines > kPageLines) {
-      PrintComparisonHeader(n, monthName, false);
-      lines = 5;
-    }
+    pages.Line();
   }
+  pages.EndItems();
   ClearPrintLine(n);
   PutPrintText(n, 0, kRule);
   PrintTheLine(n);
@@ -123,7 +120,7 @@ void PrintBudgetComparison(Norva& n) {
   PutPrintText(n, 5, "Totals");
   PutFigures(n, totalBudget, totalActual, totalDifference);
   PrintTheLine(n);
-  PrintFormFeed(n);
+  pages.End();
 }
 
 }  // namespace norva
