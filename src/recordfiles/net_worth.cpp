@@ -11,6 +11,7 @@
 #include "checkbook/bank_balances.h"
 #include "checkbook/files.h"
 #include "console/keyboard.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
 #include "recordfiles/assets.h"
@@ -41,7 +42,9 @@ constexpr uint8_t kF2 = 0x3C;
 
 constexpr int kAssetCol = 51;
 constexpr int kLiabilityCol = 68;
-constexpr int kLinesPerPage = 55;  // counted lines; the next one breaks the page
+// 56 counted lines a page, the first page's header counting three of them
+// (a later header counts none); blank lines are not counted.
+constexpr PageLayout kPages{.bodyLines = 56, .firstPageTaken = 3};
 
 constexpr PrintText kTitle[] = {{0, "N E T   W O R T H   C A L C U L A T I O N"}};
 constexpr PrintText kHeading[] = {
@@ -76,10 +79,10 @@ std::unique_ptr<RecordFile> OpenIfThere(FileSystem& fs, const char* name, uint32
 
 class Statement {
  public:
-  explicit Statement(Norva& n) : n_(n) {}
+  explicit Statement(Norva& n) : n_(n), pages_(n, kPages, [this] { Header(); }) {}
 
   void Print() {
-    Header();
+    pages_.Begin();
     Begin(kCurrentAssets);
     Banks();
     Accounts(kCurrentAssets);
@@ -97,21 +100,14 @@ class Statement {
   }
 
  private:
-  // The line built on the print line, counted; past a page's lines, a form
-  // feed and the header, after which the count starts again.
-  void Send(bool last = false) {
-    PrintTheLine(n_);
-    if (++lines_ <= kLinesPerPage || last) return;
-    PrintFormFeed(n_);
-    Header();
-    lines_ = 0;
-  }
+  // The line built on the print line, counted.
+  void Send() { pages_.Line(); }
   void Build(std::span<const PrintText> texts) {
     ClearPrintLine(n_);
     for (const PrintText& t : texts) PutPrintText(n_, t.col, t.text);
   }
 
-  // The page header: its lines count, but never break a page.
+  // The page header.
   void Header() {
     Build(kTitle);
     PutPrintText(n_, 70, n_.dates.display, sizeof n_.dates.display);
@@ -122,7 +118,6 @@ class Statement {
     Build(kRule);
     PrintTheLine(n_);
     PrintBlankLine(n_);
-    lines_ += 3;
   }
 
   // A section's heading and its underline; every section but the first
@@ -238,8 +233,8 @@ class Statement {
     PrintBlankLine(n_);
     // Nothing follows the last line but the form feed: no page for it.
     Build(kDoubleRule);
-    Send(/*last=*/true);
-    PrintFormFeed(n_);
+    PrintTheLine(n_);
+    pages_.End();
   }
 
   template <size_t N>
@@ -253,7 +248,7 @@ class Statement {
   }
 
   Norva& n_;
-  int lines_ = 0;
+  Paginator pages_;
   int sections_ = 0;
   WideTotal assets_;
   WideTotal liabilities_;
