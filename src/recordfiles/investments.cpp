@@ -73,7 +73,8 @@ constexpr PrintText kRule[] = {{0, "-----"},       {7, "------------------------
 constexpr PrintedLine kHeaderAfterTitle[] = {{}, {kHeading}, {kRule}, {}};
 constexpr PrintText kTotalRule[] = {{60, "----------"}};
 constexpr PrintText kTotalDoubleRule[] = {{60, "=========="}};
-constexpr int kDetailLinesPerPage = 56;
+// 56 holdings a page; a blank line before the total.
+constexpr PageLayout kPages{.bodyLines = 56, .closingGap = 1};
 
 void PrintHeader(Norva& n) {
   ClearPrintLine(n);
@@ -88,27 +89,26 @@ void PrintHeader(Norva& n) {
 void PrintInvestments(Norva& n, RecordFile& file, const RecordFileProfile&) {
   char total[9];
   std::memset(total, '0', sizeof total);
-  PrintPages(
-      n, file, kDetailLinesPerPage, [&] { PrintHeader(n); },
-      [&](const char* bytes) {
-        const auto* r = reinterpret_cast<const InvestmentRecord*>(bytes);
-        ClearPrintLine(n);
-        PutPrintText(n, 0, r->account, sizeof r->account);
-        PutPrintText(n, 7, r->description, sizeof r->description);
-        PutPrintAmount(n, 38, r->quantity, sizeof r->quantity, 4);
-        PutPrintAmount(n, 49, r->price, sizeof r->price, 4);
-        PutPrintAmount(n, 60, r->extendedPrice, sizeof r->extendedPrice, 2);
-        PutPrintText(n, 72, r->date, sizeof r->date);
-        PrintTheLine(n);
-        AddDigitsNoCarry(r->extendedPrice + 8, total + 8, total + 8, 9);
-      });
-  PrintBlankLine(n);
+  Paginator pages(n, kPages, [&] { PrintHeader(n); });
+  PrintPages(pages, file, 1, [&](const char* bytes) {
+    const auto* r = reinterpret_cast<const InvestmentRecord*>(bytes);
+    ClearPrintLine(n);
+    PutPrintText(n, 0, r->account, sizeof r->account);
+    PutPrintText(n, 7, r->description, sizeof r->description);
+    PutPrintAmount(n, 38, r->quantity, sizeof r->quantity, 4);
+    PutPrintAmount(n, 49, r->price, sizeof r->price, 4);
+    PutPrintAmount(n, 60, r->extendedPrice, sizeof r->extendedPrice, 2);
+    PutPrintText(n, 72, r->date, sizeof r->date);
+    PrintTheLine(n);
+    AddDigitsNoCarry(r->extendedPrice + 8, total + 8, total + 8, 9);
+  });
+  pages.EndItems();
   PrintFixedLines(n, std::initializer_list<PrintedLine>{{kTotalRule}});
   ClearPrintLine(n);
   PutPrintAmount(n, 60, total, sizeof total, 2);
   PrintTheLine(n);
   PrintFixedLines(n, std::initializer_list<PrintedLine>{{kTotalDoubleRule}});
-  PrintFormFeed(n);
+  pages.End();
 }
 
 constexpr PrintOption kPrintOptions[] = {{'1', 0x3C, PrintInvestments}};
