@@ -43,6 +43,19 @@ void PrintBlankLine(Norva& n) {
   SendBytes(n, kBlank, 2);
 }
 
+void PutPrintWide(Norva& n, int col, const WideAmount& wide) {
+  // The wide text has nine more places in front than a 9-digit amount's;
+  // the value fits when they are all blank.
+  constexpr size_t kExtra = kWideDigits - kAmountDigits;
+  const FormattedAmount text = wide.Format();
+  const std::string_view view = text.View();
+  if (view.substr(0, kExtra).find_first_not_of(' ') != std::string_view::npos) {
+    PutPrintText(n, col, "**********");
+    return;
+  }
+  PutPrintText(n, col, view.substr(kExtra));
+}
+
 void PrintFormFeed(Norva& n) {
   static constexpr char kFeed[1] = {static_cast<char>(kFormFeed)};
   SendBytes(n, kFeed, 1);

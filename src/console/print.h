@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/digit_string.h"
 #include "console/norva.h"
 
 namespace norva {
@@ -40,6 +41,20 @@ inline void PutPrintText(Norva& n, int col, std::string_view text) {
   PutPrintText(n, col, text.data(),
                static_cast<int>(std::min<size_t>(text.size(), kPrintLineWidth)));
 }
+
+// FormatAmount's text of `value` into the print line at `col`, as
+// PutPrintText places it.
+template <int N, int D>
+void PutPrintAmount(Norva& n, int col, const DigitString<N, D>& value) {
+  const FormattedAmount text = value.Format();
+  PutPrintText(n, col, text.text, text.length);
+}
+
+// A wide total printed in the place of a 9-digit amount: as the amount
+// would be ("   1234.56", "     12.00-"), or 10 asterisks when it has more
+// than seven whole-dollar digits and so does not fit those 10 characters.
+// The sign is never lost: a total past what 9 digits hold is asterisks.
+void PutPrintWide(Norva& n, int col, const WideAmount& wide);
 
 // Sends the 80 characters of the print line, then LF, CR: 82 bytes,
 // trailing spaces included. The line itself is left as it is.

@@ -4,7 +4,6 @@
 
 #include "console/screen.h"
 #include "recordfiles/profile_parts.h"
-#include "recordfiles/wide_totals.h"
 
 namespace norva {
 namespace {
@@ -132,7 +131,7 @@ void PutPrintDate(Norva& n, int col, const char* date) {
 // "11 inch forms": every live item, 54 a page, then the total of the
 // current values.
 void PrintInventory(Norva& n, RecordFile& file, const RecordFileProfile&) {
-  WideTotal total;
+  WideAmount total;
   Paginator pages(n, kPages, [&] { PrintHeader(n); });
   PrintPages(pages, file, 1, [&](const char* bytes) {
     const auto* r = reinterpret_cast<const InventoryRecord*>(bytes);
@@ -143,7 +142,7 @@ void PrintInventory(Norva& n, RecordFile& file, const RecordFileProfile&) {
     PutPrintAmount(n, 51, r->purchasePrice, sizeof r->purchasePrice, 2);
     PutPrintAmount(n, 62, r->currentValue, sizeof r->currentValue, 2);
     PrintTheLine(n);
-    total.Add(r->currentValue);
+    total += Amount(r->currentValue);
   });
   pages.EndItems();
   PrintFixedLines(n, kRuleLine);

@@ -17,7 +17,6 @@
 #include "recordfiles/assets.h"
 #include "recordfiles/inventory.h"
 #include "recordfiles/profile_parts.h"
-#include "recordfiles/wide_totals.h"
 #include "ui/help_viewer.h"
 #include "ui/layout.h"
 #include "ui/record_file_manager.h"
@@ -152,13 +151,13 @@ class Statement {
     TransactionRecord r;
     while (ReadNextTransaction(*trans, r)) CountTransaction(r, OtherTypes::kAdded, balances);
     trans.reset();
-    assets_.Add(Wide(balances.total));
+    assets_ += WideAmount(balances.total);
     for (int bank = 1; bank <= kBankCount; ++bank) {
       // A bank is listed when bank.fil reaches into its slot.
       if (banks.byteCount <= static_cast<int>(sizeof(BankNameRecord)) * (bank - 1)) break;
       const char digit = static_cast<char>('0' + bank);
       Detail(std::string_view(&digit, 1), Text(banks.slots[bank - 1].name));
-      PutPrintWide(n_, kAssetCol, balances.balance[bank - 1]);
+      PutPrintWide(n_, kAssetCol, WideAmount(balances.balance[bank - 1]));
       Send();
     }
   }
@@ -175,7 +174,7 @@ class Statement {
       Detail(Text(r->account), Text(r->description));
       PutPrintAmount(n_, col, r->value, sizeof r->value, 2);
       Send();
-      (s.liability ? liabilities_ : assets_).Add(r->value);
+      (s.liability ? liabilities_ : assets_) += Amount(r->value);
     });
   }
 
@@ -189,30 +188,28 @@ class Statement {
       Detail(Text(r->account), Text(r->description));
       PutPrintAmount(n_, kAssetCol, r->extendedPrice, sizeof r->extendedPrice, 2);
       Send();
-      assets_.Add(r->extendedPrice);
+      assets_ += Amount(r->extendedPrice);
     });
   }
 
   // One line: the current values of every live item of the inventory.
   void Inventory() {
-    WideTotal total;
+    WideAmount total;
     if (std::unique_ptr<RecordFile> file =
             OpenIfThere(n_.host.Files(), kInventoryFileName, sizeof(InventoryRecord))) {
       ForEachLiveRecord(*file, [&](const char* bytes) {
-        total.Add(reinterpret_cast<const InventoryRecord*>(bytes)->currentValue);
+        total += Amount(reinterpret_cast<const InventoryRecord*>(bytes)->currentValue);
       });
     }
-    assets_.Add(total);
+    assets_ += total;
     Detail("3", "Household Inventory");
     PutPrintWide(n_, kAssetCol, total);
     Send();
   }
 
   void Closing() {
-    WideTotal worth = assets_;
-    worth.Subtract(liabilities_);
-    WideTotal balanced = liabilities_;
-    balanced.Add(worth);
+    const WideAmount worth = assets_ - liabilities_;
+    const WideAmount balanced = liabilities_ + worth;
     PrintBlankLine(n_);
     Build(kRule);
     Send();
@@ -241,17 +238,12 @@ class Statement {
   static std::string_view Text(const char (&field)[N]) {
     return {field, N};
   }
-  static WideTotal Wide(const char* digits) {
-    WideTotal t;
-    std::memcpy(t.digits, digits, sizeof t.digits);
-    return t;
-  }
 
   Norva& n_;
   Paginator pages_;
   int sections_ = 0;
-  WideTotal assets_;
-  WideTotal liabilities_;
+  WideAmount assets_;
+  WideAmount liabilities_;
 };
 
 }  // namespace

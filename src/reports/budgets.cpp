@@ -1,7 +1,7 @@
 #include "reports/budgets.h"
 
 #include "checkbook/categories.h"
-#include "console/digits.h"
+#include "console/digit_string.h"
 #include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
@@ -71,10 +71,8 @@ void PrintAllBudgets(Norva& n) {
   pages.Begin();
   CategoryRecord record;
   while (NextLiveCategory(categories, record)) {
-    char yearly[7] = {'0', '0', '0', '0', '0', '0', '0'};
-    for (const char* month : record.monthlyBudget) {
-      AddDigitsNoCarry(yearly + 6, month + 6, yearly + 6, 7);
-    }
+    Dollars yearly;
+    for (const auto& month : record.monthlyBudget) yearly += Dollars(month);
     ClearPrintLine(n);
     PutPrintText(n, 1, record.code, 2);
     PutPrintText(n, 5, record.description, 20);
@@ -82,7 +80,7 @@ void PrintAllBudgets(Norva& n) {
     PrintTheLine(n);
     ClearPrintLine(n);
     PutHalfYear(n, record, 6);
-    PutPrintDollars(n, 73, yearly, 7);
+    PutPrintDollars(n, 73, yearly);
     PrintTheLine(n);
     PrintBlankLine(n);
     pages.Count(kCategoryLines);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/digits.h"
+#include "console/digit_string.h"
 #include "console/screen.h"
 #include "reports/report_files.h"
 
@@ -100,8 +100,8 @@ bool BuildCategorySummary(Norva& n, SummaryScope scope, const char* month,
     if (!Counts(n, scope, month, r)) continue;
     SummaryEntry* entry = table.Find(r.categoryCode);
     if (!entry) continue;
-    AddDigitsNoCarry(entry->actualTotal + 8, r.amount + 8, entry->actualTotal + 8, 9);
-    AddDigitsNoCarry(table.grandTotal + 8, r.amount + 8, table.grandTotal + 8, 9);
+    AmountRef(entry->actualTotal) += Amount(r.amount);
+    AmountRef(table.grandTotal) += Amount(r.amount);
   }
   return true;
 }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/digits.h"
+#include "console/digit_string.h"
 #include "console/field_entry.h"
 #include "console/paginator.h"
 #include "console/print.h"
@@ -61,14 +61,12 @@ void PrintComparisonHeader(Norva& n, const char* monthName) {
   PrintBlankLine(n);
 }
 
-// Budget, actual and difference (7 digits each) at their columns.
-void PutFigures(Norva& n, const char* budget, const char* actual, const char* difference) {
-  PutPrintDollars(n, 41, budget, 7);
-  PutPrintDollars(n, 52, actual, 7);
-  PutPrintAmount(n, 65, difference, 7, 0);
+// Budget, actual and difference at their columns.
+void PutFigures(Norva& n, const Dollars& budget, const Dollars& actual, const Dollars& difference) {
+  PutPrintDollars(n, 41, budget);
+  PutPrintDollars(n, 52, actual);
+  PutPrintAmount(n, 65, difference);
 }
-
-void Add7(char* field, const char* value) { AddDigitsNoCarry(field + 6, value + 6, field + 6, 7); }
 
 }  // namespace
 
@@ -84,26 +82,19 @@ void PrintBudgetComparison(Norva& n) {
   }
   Paginator pages(n, kPages, [&] { PrintComparisonHeader(n, monthName); });
   pages.Begin();
-  char totalBudget[7], totalActual[7], totalDifference[7];
-  std::memset(totalBudget, '0', 7);
-  std::memset(totalActual, '0', 7);
-  std::memset(totalDifference, '0', 7);
+  Dollars totalBudget, totalActual, totalDifference;
   for (const SummaryEntry& entry : table.Entries()) {
-    char budget[7];
-    std::memset(budget, '0', sizeof budget);
-    for (int m = 0; m <= month; ++m) Add7(budget, entry.monthlyBudget[m]);
-    Add7(totalBudget, budget);
+    Dollars budget;
+    for (int m = 0; m <= month; ++m) budget += Dollars(entry.monthlyBudget[m]);
+    totalBudget += budget;
 
     // Rounded half up to whole dollars, once per category.
-    static constexpr char kHalfDollar[9] = {'0', '0', '0', '0', '0', '0', '0', '5', '0'};
-    char rounded[9];
-    AddDigitsNoCarry(entry.actualTotal + 8, kHalfDollar + 8, rounded + 8, 9);
-    const char* actual = rounded;  // its seven integer digits
-    Add7(totalActual, actual);
+    static constexpr Amount kHalfDollar("000000050");
+    const Dollars actual = (Amount(entry.actualTotal) + kHalfDollar).Whole();
+    totalActual += actual;
 
-    char difference[7];
-    SubtractDigitsNoCarry(actual + 6, budget + 6, difference + 6, 7);
-    Add7(totalDifference, difference);
+    const Dollars difference = budget - actual;
+    totalDifference += difference;
 
     ClearPrintLine(n);
     PutPrintText(n, 1, entry.code, 2);

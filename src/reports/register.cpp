@@ -26,30 +26,26 @@ constexpr char kHeaderRule[] =
     "-------- ---- ----- ------------------------------ - - --   --------  --------  ";
 static_assert(sizeof kHeaderColumns == 81 && sizeof kHeaderRule == 81);
 
-void Add(char* field, const char* amount) { AddDigitsNoCarry(field + 8, amount + 8, field + 8, 9); }
-void Subtract(char* field, const char* amount) {
-  SubtractDigitsNoCarry(amount + 8, field + 8, field + 8, 9);
-}
-
 // The sums a transaction moves: its kind's own sum and the net. A type
 // letter that is none of the four moves nothing.
 void CountIn(RegisterSums& sums, const TransactionRecord& r) {
+  const Amount amount(r.amount);
   switch (r.type) {
     case TransactionType::kCheck:
-      Add(sums.checks, r.amount);
-      Subtract(sums.net, r.amount);
+      sums.checks += amount;
+      sums.net -= amount;
       break;
     case TransactionType::kDeposit:
-      Add(sums.deposits, r.amount);
-      Add(sums.net, r.amount);
+      sums.deposits += amount;
+      sums.net += amount;
       break;
     case TransactionType::kInterest:
-      Add(sums.interest, r.amount);
-      Add(sums.net, r.amount);
+      sums.interest += amount;
+      sums.net += amount;
       break;
     case TransactionType::kServiceCharge:
-      Add(sums.serviceCharges, r.amount);
-      Subtract(sums.net, r.amount);
+      sums.serviceCharges += amount;
+      sums.net -= amount;
       break;
     default:
       break;
@@ -93,7 +89,7 @@ const char* TypeText(char type) {
 // One line of the summary: its label and the sum it shows.
 struct SummaryRow {
   const char* label;
-  char (RegisterSums::*sum)[9];
+  Amount RegisterSums::*sum;
 };
 constexpr SummaryRow kSummaryRows[] = {
     {"Deposits", &RegisterSums::deposits},
@@ -117,8 +113,8 @@ class RegisterRun {
     TransactionRecord r;
     while (trans.Next(r)) {
       if (r.bankNumber != n_.currentBank) continue;
-      if (AddsToBalance(r.type)) Add(totals_.balance, r.amount);
-      if (SubtractsFromBalance(r.type)) Subtract(totals_.balance, r.amount);
+      if (AddsToBalance(r.type)) totals_.balance += Amount(r.amount);
+      if (SubtractsFromBalance(r.type)) totals_.balance -= Amount(r.amount);
       CountIn(totals_.total, r);
       if (!Selected(selection, r)) continue;
       CountIn(totals_.selected, r);
@@ -192,11 +188,11 @@ class RegisterRun {
     SummaryLine();
     SummaryBlankLine();
   }
-  void FigureLine(const char* label, const char* selected, const char* total) {
+  void FigureLine(const char* label, const Amount& selected, const Amount& total) {
     ClearPrintLine(n_);
     PutPrintText(n_, 11, label);
-    PutPrintAmount(n_, 41, selected, 9, 2);
-    PutPrintAmount(n_, 61, total, 9, 2);
+    PutPrintAmount(n_, 41, selected);
+    PutPrintAmount(n_, 61, total);
     SummaryLine();
   }
 
@@ -236,9 +232,9 @@ class RegisterRun {
 
 }  // namespace
 
-void ClearRegisterTotals(RegisterTotals& totals) { std::memset(&totals, '0', sizeof totals); }
+void ClearRegisterTotals(RegisterTotals& totals) { totals = RegisterTotals{}; }
 
-void BuildRegisterLine(Norva& n, const TransactionRecord& r, const char* balance) {
+void BuildRegisterLine(Norva& n, const TransactionRecord& r, const Amount& balance) {
   ClearPrintLine(n);
   const char date[8] = {r.date[0], r.date[1], '/', r.date[2], r.date[3], '/', r.date[4], r.date[5]};
   PutPrintText(n, 0, date, 8);
@@ -256,8 +252,8 @@ void BuildRegisterLine(Norva& n, const TransactionRecord& r, const char* balance
   PutPrintText(n, 55, r.categoryCode, 2);
   // The balance goes in first: a negative amount's sign (only a Balance
   // Forward can carry one) lands on the balance's first column.
-  PutPrintAmount(n, 68, balance, 9, 2);
-  PutPrintAmount(n, 58, r.amount, 9, 2);
+  PutPrintAmount(n, 68, balance);
+  PutPrintAmount(n, 58, Amount(r.amount));
 }
 
 RegisterEnd RunRegister(Norva& n, TransactionSource& trans, const RegisterSelection& selection,

@@ -3,6 +3,7 @@
 // a screen row.
 #pragma once
 
+#include "console/digit_string.h"
 #include "console/norva.h"
 #include "ui/fields.h"
 
@@ -17,6 +18,9 @@ void PutPrintAmount(Norva& n, int col, const char* digits, int width, int decima
 // `col`, leading zeros (and spaces) shown as blanks, so that zero is all
 // blank. A leading 9 is no sign here: 9500000 prints as 9500000.
 void PutPrintDollars(Norva& n, int col, const char* digits, int width);
+inline void PutPrintDollars(Norva& n, int col, const Dollars& dollars) {
+  PutPrintDollars(n, col, dollars.data(), Dollars::kDigits);
+}
 // (The text itself is BlankLeadingZeros of ui/fields.h.)
 
 // The first 79 characters of the print line at `row` from column 1 (the

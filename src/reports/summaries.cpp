@@ -2,7 +2,7 @@
 
 #include "checkbook/bank_balances.h"
 #include "checkbook/files.h"
-#include "console/digits.h"
+#include "console/digit_string.h"
 #include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
@@ -70,7 +70,9 @@ void ShowBankBalances(Norva& n) {
   while (trans.Next(r)) CountTransaction(r, OtherTypes::kPassedOver, balances);
   trans.Close();
   // The screen shows 9-digit amounts: the last 9 digits of each balance.
-  constexpr int kShown = kWideDigits - kAmountDigits;
+  const auto shown = [](const char(&balance)[kWideDigits]) {
+    return WideAmount(balance).Low<kAmountDigits>();
+  };
 
   BankTable banks;
   if (LoadBankTable(n.host.Files(), banks) == OpenResult::kFailed) {
@@ -88,11 +90,11 @@ void ShowBankBalances(Norva& n) {
     const char digit = static_cast<char>('1' + bank);
     PutText(n, &digit, row, 18, 1);
     PutText(n, banks.slots[bank].name, row, 20, sizeof banks.slots[bank].name);
-    ShowAmount(n, balances.balance[bank] + kShown, 9, 2, row, 51, false);
+    ShowAmount(n, shown(balances.balance[bank]), row, 51, false);
   }
   FillChars(n, 16, 18, 43, '-');
   PutText(n, "Total", 17, 18);
-  ShowAmount(n, balances.total + kShown, 9, 2, 17, 51, false);
+  ShowAmount(n, shown(balances.total), 17, 51, false);
   FillChars(n, 18, 18, 43, '=');
   PutText(n, "Press ENTER to return", 23, 5);
   WaitForAnyKey(n);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "console/digit_string.h"
 #include "console/digits.h"
 #include "console/screen.h"
 #include "tax/tax_table_file.h"
@@ -37,15 +38,16 @@ constexpr PhaseOut kPhaseOuts[] = {
 
 int Val(char c) { return static_cast<unsigned char>(c) & 0x0F; }
 
-const char* End(const char* amount) { return amount + kN - 1; }
-char* End(char* amount) { return amount + kN - 1; }
-
 // r = a + b and r = m - s, carry into r's carry cell.
 void Add(CarriedAmount& r, const char* a, const char* b) {
-  AddDigits(End(a), End(b), End(r.digits), kN);
+  Amount sum = Amount::At(a);
+  r.carry = static_cast<char>(sum.AddCarrying(Amount::At(b)));
+  sum.CopyTo(r.digits);
 }
 void Subtract(CarriedAmount& r, const char* m, const char* s) {
-  SubtractDigits(End(s), End(m), End(r.digits), kN);
+  Amount difference = Amount::At(m);
+  r.carry = static_cast<char>(difference.SubtractBorrowing(Amount::At(s)));
+  difference.CopyTo(r.digits);
 }
 
 // r = the sum of two or more amounts, added left to right.
@@ -125,10 +127,9 @@ void AddExemptionPhaseOut(const char year[2], int status, TaxWorksheet& w) {
   if (status == 3 && against > 0) Add(w.tax, w.tax.digits, PhaseOutFixedAmount(year));
   char ofExemptions[kN];
   MultiplyByFactor(w.personalExemptions.digits, kPhaseOutRate, ofExemptions);
-  char excess[kN];
-  SubtractDigitsNoCarry(End(limit), End(w.taxableIncome.digits), End(excess), kN);
+  const Amount excess = Amount(w.taxableIncome.digits) - Amount::At(limit);
   char ofExcess[kN];
-  MultiplyByFactor(excess, kPhaseOutStep, ofExcess);
+  MultiplyByFactor(excess.data(), kPhaseOutStep, ofExcess);
   Add(w.tax, w.tax.digits, Compare(ofExemptions, ofExcess) < 0 ? ofExemptions : ofExcess);
 }
 
@@ -175,13 +176,12 @@ void RateScheduleTax(const TaxTable& table, int status, const char* taxableIncom
   Widen(row->baseTax, sizeof row->baseTax, true, base);
   char over[kN];
   Widen(row->ofAmountOver, sizeof row->ofAmountOver, true, over);
-  char excess[kN];
-  SubtractDigitsNoCarry(End(over), End(taxableIncome), End(excess), kN);
+  const Amount excess = Amount::At(taxableIncome) - Amount(over);
   // The rate in tenths of a percent is rate x 1000 millionths.
   char factor[11] = {'0',          '0',          '0', '0', '0', row->rate[0],
                      row->rate[1], row->rate[2], '0', '0', '0'};
   char ofExcess[kN];
-  MultiplyByFactor(excess, factor, ofExcess);
+  MultiplyByFactor(excess.data(), factor, ofExcess);
   Add(tax, base, ofExcess);
 }
 
