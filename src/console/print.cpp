@@ -43,6 +43,17 @@ void PrintBlankLine(Norva& n) {
   SendBytes(n, kBlank, 2);
 }
 
+void PutPrintAmount(Norva& n, int col, const char* digits, int width, int decimals) {
+  // Where the longest text fits, it is formatted in place: FormatAmount
+  // writes only the characters it shows, as PutPrintText would copy them.
+  if (col >= 0 && width <= kMaxDigits && col + width + 2 <= kPrintLineWidth) {
+    FormatAmount(digits, width, decimals, n.printLine.text + col);
+    return;
+  }
+  const FormattedAmount text = FormatAmount(digits, width, decimals);
+  PutPrintText(n, col, text.text, text.length);
+}
+
 void PutPrintWide(Norva& n, int col, const WideAmount& wide) {
   // The wide text has nine more places in front than a 9-digit amount's;
   // the value fits when they are all blank.

@@ -42,12 +42,15 @@ inline void PutPrintText(Norva& n, int col, std::string_view text) {
                static_cast<int>(std::min<size_t>(text.size(), kPrintLineWidth)));
 }
 
-// FormatAmount's text of `value` into the print line at `col`, as
-// PutPrintText places it.
+// FormatAmount (console/digits.h) of the `width`-digit field at `digits`
+// with `decimals` implied decimals into the print line at `col`, placed as
+// PutPrintText places it: integer places with leading zeros blank, the
+// point and decimals, then "-" behind them when negative. A width outside
+// 1-18 writes nothing.
+void PutPrintAmount(Norva& n, int col, const char* digits, int width, int decimals);
 template <int N, int D>
 void PutPrintAmount(Norva& n, int col, const DigitString<N, D>& value) {
-  const FormattedAmount text = value.Format();
-  PutPrintText(n, col, text.text, text.length);
+  PutPrintAmount(n, col, value.data(), N, D);
 }
 
 // A wide total printed in the place of a 9-digit amount: as the amount
