@@ -46,7 +46,7 @@ void PrintCategorySummary(Norva& n, SummaryScope scope) {
     ClearPrintLine(n);
     PutPrintText(n, 1, entry.code, 2);
     PutPrintText(n, 5, entry.description, 30);
-    PutPrintAmount(n, 41, entry.actualTotal, 9, 2);
+    PutPrintAmount(n, 41, Amount(entry.actualTotal));
     pages.Line();
   }
   pages.EndItems();
@@ -56,7 +56,7 @@ void PrintCategorySummary(Norva& n, SummaryScope scope) {
   PrintBlankLine(n);
   ClearPrintLine(n);
   PutPrintText(n, 5, "TOTAL");
-  PutPrintAmount(n, 41, table.grandTotal, 9, 2);
+  PutPrintAmount(n, 41, Amount(table.grandTotal));
   PrintTheLine(n);
   pages.End();
 }
