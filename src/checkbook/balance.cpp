@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/digit_string.h"
 #include "console/digits.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -74,9 +75,9 @@ Answer AskCleared(Norva& n, const TransactionRecord& r) {
 // subtract, any other letter is left out.
 void AddCleared(const TransactionRecord& r, char (&cleared)[9]) {
   if (AddsToBalance(r.type)) {
-    AddDigitsNoCarry(r.amount + 8, cleared + 8, cleared + 8, kAmountDigits);
+    AmountRef(cleared) += Amount(r.amount);
   } else if (SubtractsFromBalance(r.type)) {
-    SubtractDigitsNoCarry(r.amount + 8, cleared + 8, cleared + 8, kAmountDigits);
+    AmountRef(cleared) -= Amount(r.amount);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "checkbook/categories.h"
 #include "checkbook/recurring.h"
+#include "console/digit_string.h"
 #include "console/digits.h"
 #include "console/keyboard.h"
 #include "console/print.h"
@@ -180,8 +181,8 @@ class CheckRun : public FormHooks {
 
   void Start() override {
     const CheckNumberEntry copy = Working();
-    static constexpr char kOne[] = "00001";
-    AddDigitsNoCarry(copy.lastCheckNumber + 4, kOne + 4, next_ + 4, 5);
+    using CheckNumber = DigitString<5, 0>;
+    (CheckNumber(copy.lastCheckNumber) + CheckNumber("00001")).CopyTo(next_);
     DrawLayout(n_, kLayout);
     PutText(n_, n_.currentBankName, 4, 14, sizeof n_.currentBankName);
     if (writeError_) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "checkbook/categories.h"
+#include "console/digit_string.h"
 #include "console/digits.h"
 #include "console/screen.h"
 #include "household/files.h"
@@ -212,8 +213,8 @@ ScreenChoice ScreenFor(EntryKind kind) {
 
 // `number` + 1 kept to five digits: 99999 is followed by 00000.
 void NextCheckNumber(const char (&number)[5], char (&next)[5]) {
-  static constexpr char kOne[] = "00001";
-  AddDigitsNoCarry(number + 4, kOne + 4, next + 4, 5);
+  using CheckNumber = DigitString<5, 0>;
+  (CheckNumber(number) + CheckNumber("00001")).CopyTo(next);
 }
 
 class EntryRun : public FormHooks {

@@ -119,27 +119,28 @@ constexpr std::string_view kPanelLines[] = {"F2  - Print 11 inch Forms (1)",
                                             "F3  - Print 15/16 Labels (2)",
                                             "ESC - Return to Prior Menu (E)", "F1  - Help  (H)"};
 
-constexpr int kBlocksPerPage = 12;  // 60 lines
+// "11 inch forms": four lines and a blank a record, twelve to a page, no
+// heading, and no form feed after the last.
+constexpr int kBlockLines = 5;
+constexpr PageLayout kFormPages{.bodyLines = 12 * kBlockLines};
 
-// "11 inch forms": four lines and a blank a record, twelve to a page.
 void PrintForms(Norva& n, RecordFile& file, const RecordFileProfile&) {
-  PrintPages(
-      n, file, kBlocksPerPage, [] {},
-      [&](const char* bytes) {
-        const auto* r = reinterpret_cast<const RecurringCheckRecord*>(bytes);
-        ClearPrintLine(n);
-        PutPrintText(n, 10, r->nameLines[0], kNameWidth);
-        PutPrintText(n, 43, r->lastDate, sizeof r->lastDate);
-        PutPrintText(n, 52, r->checkNumber, sizeof r->checkNumber);
-        PutPrintText(n, 60, FormatAmount(r->amount, sizeof r->amount, 2).View());
-        PrintTheLine(n);
-        for (int line = 1; line < 4; ++line) {
-          ClearPrintLine(n);
-          PutPrintText(n, 10, r->nameLines[line], kNameWidth);
-          PrintTheLine(n);
-        }
-        PrintBlankLine(n);
-      });
+  Paginator pages(n, kFormPages, [] {});
+  PrintPages(pages, file, kBlockLines, [&](const char* bytes) {
+    const auto* r = reinterpret_cast<const RecurringCheckRecord*>(bytes);
+    ClearPrintLine(n);
+    PutPrintText(n, 10, r->nameLines[0], kNameWidth);
+    PutPrintText(n, 43, r->lastDate, sizeof r->lastDate);
+    PutPrintText(n, 52, r->checkNumber, sizeof r->checkNumber);
+    PutPrintText(n, 60, FormatAmount(r->amount, sizeof r->amount, 2).View());
+    PrintTheLine(n);
+    for (int line = 1; line < 4; ++line) {
+      ClearPrintLine(n);
+      PutPrintText(n, 10, r->nameLines[line], kNameWidth);
+      PrintTheLine(n);
+    }
+    PrintBlankLine(n);
+  });
 }
 
 // 15/16 inch labels: the four pay-to lines and two blank lines a label,

@@ -117,6 +117,27 @@ TEST_F(RecurringTest, FormsAndLabels) {
   EXPECT_EQ(labels.substr(0, 82), Padded("Payee 0", 80) + "\n\r");
 }
 
+// Both listings as printed, from 25 live checks with a deleted one among
+// them: the forms over three pages (two full ones of twelve), the labels
+// on the roll.
+TEST_F(RecurringTest, FormsAndLabelsMatchTheirPages) {
+  std::string file;
+  for (int i = 0; i < 25; ++i) {
+    const std::string n = std::to_string(i);
+    file += Recurring("Payee " + n, "0000" + std::to_string(10000 + i * 371), "U" + n.substr(0, 1),
+                      "01" + std::to_string(10 + i % 18) + "90", std::to_string(10000 + i),
+                      i % 2 ? "Second line " + n : "", "Memo " + n);
+    if (i == 4) file += "\xFF" + Placeholder().substr(1);
+  }
+  WriteFile("recur.fil", file);
+  ASSERT_TRUE(Run("P1<Esc><Esc>"));
+  EXPECT_EQ(host_->PrintedText(),
+            testing::TestDataFile(NORVA_CHECKBOOK_TESTDATA, "recurring_forms.prn"));
+  ASSERT_TRUE(Run("P2<Esc><Esc>"));
+  EXPECT_EQ(host_->PrintedText(),
+            testing::TestDataFile(NORVA_CHECKBOOK_TESTDATA, "recurring_labels.prn"));
+}
+
 TEST_F(RecurringTest, SortOrdersByTheFirstLineAndDropsDeleted) {
   const std::string b = Recurring("Bravo", "000000100", "", "010190", "00001");
   const std::string a = Recurring("Alpha", "000000200", "", "010190", "00002");

@@ -43,6 +43,30 @@ void PrintBlankLine(Norva& n) {
   SendBytes(n, kBlank, 2);
 }
 
+void PutPrintAmount(Norva& n, int col, const char* digits, int width, int decimals) {
+  // Where the longest text fits, it is formatted in place: FormatAmount
+  // writes only the characters it shows, as PutPrintText would copy them.
+  if (col >= 0 && width <= kMaxDigits && col + width + 2 <= kPrintLineWidth) {
+    FormatAmount(digits, width, decimals, n.printLine.text + col);
+    return;
+  }
+  const FormattedAmount text = FormatAmount(digits, width, decimals);
+  PutPrintText(n, col, text.text, text.length);
+}
+
+void PutPrintWide(Norva& n, int col, const WideAmount& wide) {
+  // The wide text has nine more places in front than a 9-digit amount's;
+  // the value fits when they are all blank.
+  constexpr size_t kExtra = kWideDigits - kAmountDigits;
+  const FormattedAmount text = wide.Format();
+  const std::string_view view = text.View();
+  if (view.substr(0, kExtra).find_first_not_of(' ') != std::string_view::npos) {
+    PutPrintText(n, col, "**********");
+    return;
+  }
+  PutPrintText(n, col, view.substr(kExtra));
+}
+
 void PrintFormFeed(Norva& n) {
   static constexpr char kFeed[1] = {static_cast<char>(kFormFeed)};
   SendBytes(n, kFeed, 1);

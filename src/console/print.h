@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/digit_string.h"
 #include "console/norva.h"
 
 namespace norva {
@@ -40,6 +41,23 @@ inline void PutPrintText(Norva& n, int col, std::string_view text) {
   PutPrintText(n, col, text.data(),
                static_cast<int>(std::min<size_t>(text.size(), kPrintLineWidth)));
 }
+
+// FormatAmount (console/digits.h) of the `width`-digit field at `digits`
+// with `decimals` implied decimals into the print line at `col`, placed as
+// PutPrintText places it: integer places with leading zeros blank, the
+// point and decimals, then "-" behind them when negative. A width outside
+// 1-18 writes nothing.
+void PutPrintAmount(Norva& n, int col, const char* digits, int width, int decimals);
+template <int N, int D>
+void PutPrintAmount(Norva& n, int col, const DigitString<N, D>& value) {
+  PutPrintAmount(n, col, value.data(), N, D);
+}
+
+// A wide total printed in the place of a 9-digit amount: as the amount
+// would be ("   1234.56", "     12.00-"), or 10 asterisks when it has more
+// than seven whole-dollar digits and so does not fit those 10 characters.
+// The sign is never lost: a total past what 9 digits hold is asterisks.
+void PutPrintWide(Norva& n, int col, const WideAmount& wide);
 
 // Sends the 80 characters of the print line, then LF, CR: 82 bytes,
 // trailing spaces included. The line itself is left as it is.

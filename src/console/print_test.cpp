@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 #include "host/script_host.h"
@@ -39,6 +42,47 @@ TEST_F(PrintTest, LineBlankLineAndFormFeedBytes) {
   PrintFormFeed(n_);
   EXPECT_EQ(host_.PrintedText(), "\r\n\x0C");
   EXPECT_EQ(host_.Beeps(), 0);
+}
+
+TEST_F(PrintTest, AmountsArePlacedAsTheirTextWouldBe) {
+  struct Case {
+    int col;
+    const char* digits;
+    int width;
+    int decimals;
+    std::string expected;  // the print line, over 'x's
+  };
+  const std::string x(80, 'x');
+  const auto at = [&](int col, const std::string& text) {
+    std::string line = x;
+    line.replace(col, std::min<size_t>(text.size(), 80 - col), text.substr(0, 80 - col));
+    return line;
+  };
+  const std::vector<Case> cases = {
+      // Only the characters shown are written: no blank where the minus
+      // of a negative value would go.
+      {10, "000123456", 9, 2, at(10, "   1234.56")},
+      {10, "999999500", 9, 2, at(10, "      5.00-")},
+      {0, "0012345", 7, 0, at(0, "  12345")},
+      // Near the end the text is cut at column 79.
+      {75, "999999500", 9, 2, at(75, "     ")},
+      {69, "999999500", 9, 2, at(69, "      5.00-")},
+      // Nothing for a column or width outside the line's and the fields'.
+      {-1, "000123456", 9, 2, x},
+      {80, "000123456", 9, 2, x},
+      {10, "000123456", 0, 0, x},
+      {10, "0000000000000000001", 19, 2, x},
+  };
+  for (const Case& c : cases) {
+    std::memset(n_.printLine.text, 'x', kPrintLineWidth);
+    PutPrintAmount(n_, c.col, c.digits, c.width, c.decimals);
+    EXPECT_EQ(std::string(n_.printLine.text, kPrintLineWidth), c.expected)
+        << c.col << " " << c.digits;
+  }
+  // A typed value goes the same way.
+  std::memset(n_.printLine.text, 'x', kPrintLineWidth);
+  PutPrintAmount(n_, 10, Amount("999999500"));
+  EXPECT_EQ(std::string(n_.printLine.text, kPrintLineWidth), at(10, "      5.00-"));
 }
 
 TEST_F(PrintTest, SpoolFailureIsReportedOnceAndPrintingGoesOn) {

@@ -2,31 +2,12 @@
 
 #include <cstring>
 
-#include "console/digits.h"
-
 namespace norva {
-namespace {
 
-// `amount` in kWideDigits digits: its sign carried into the places above.
-void Widen(const char* amount, char* wide) {
-  std::memset(wide, IsNegativeDigits(amount) ? '9' : '0', kWideDigits - kAmountDigits);
-  std::memcpy(wide + kWideDigits - kAmountDigits, amount, kAmountDigits);
-}
-
-}  // namespace
-
-void AddToWide(const char* amount, char* wide) {
-  char widened[kWideDigits];
-  Widen(amount, widened);
-  AddDigitsNoCarry(widened + kWideDigits - 1, wide + kWideDigits - 1, wide + kWideDigits - 1,
-                   kWideDigits);
-}
+void AddToWide(const char* amount, char* wide) { WideAmountRef::At(wide) += Amount::At(amount); }
 
 void SubtractFromWide(const char* amount, char* wide) {
-  char widened[kWideDigits];
-  Widen(amount, widened);
-  SubtractDigitsNoCarry(widened + kWideDigits - 1, wide + kWideDigits - 1, wide + kWideDigits - 1,
-                        kWideDigits);
+  WideAmountRef::At(wide) -= Amount::At(amount);
 }
 
 void ClearBankBalances(BankBalances& balances) {

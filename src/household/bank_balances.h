@@ -2,16 +2,16 @@
 // rule, for the bank summary and the net worth statement alike.
 //
 // Balances are kept in wide digit strings of kWideDigits digits with 2
-// implied decimals, so that no sum of 9-digit amounts comes round to the
-// wrong sign; their last 9 digits are exactly the 9-digit running sum a
-// screen of 9-digit amounts shows (sums modulo 10^9 agree).
+// implied decimals (WideAmount, console/digit_string.h), so that no sum of
+// 9-digit amounts comes round to the wrong sign; their last 9 digits are
+// exactly the 9-digit running sum a screen of 9-digit amounts shows (sums
+// modulo 10^9 agree).
 #pragma once
 
+#include "console/digit_string.h"
 #include "household/files.h"
 
 namespace norva {
-
-inline constexpr int kWideDigits = 18;
 
 // `amount` (9 digits, 2 decimals, a leading 9 negative) added to or taken
 // from `wide` (kWideDigits digits, 2 decimals, ten's complement). Only the

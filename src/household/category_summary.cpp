@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/digit_string.h"
 #include "console/digits.h"
 #include "household/record_source.h"
 
@@ -105,8 +106,8 @@ SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const cha
     if (!Counts(bank, scope, month, r)) continue;
     SummaryEntry* entry = table.Find(r.categoryCode);
     if (!entry) continue;
-    AddDigitsNoCarry(entry->actualTotal + 8, r.amount + 8, entry->actualTotal + 8, 9);
-    AddDigitsNoCarry(table.grandTotal + 8, r.amount + 8, table.grandTotal + 8, 9);
+    AmountRef(entry->actualTotal) += Amount(r.amount);
+    AmountRef(table.grandTotal) += Amount(r.amount);
   }
   return SummaryResult::kOk;
 }

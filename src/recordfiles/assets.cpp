@@ -53,21 +53,20 @@ constexpr PrintText kTitle[] = {{0, "A S S E T S / L I A B I L I T I E S"}};
 constexpr PrintText kHeading[] = {{0, "Acct. Description"}, {47, "Value"}};
 constexpr PrintText kRule[] = {{0, "----- ------------------------------"}, {42, "----------"}};
 constexpr PrintedLine kHeader[] = {{kTitle}, {}, {kHeading}, {kRule}, {}};
-constexpr int kDetailLinesPerPage = 56;
+constexpr PageLayout kPages{.bodyLines = 56};
 
 // "11 inch forms": every live account, 56 a page, no total.
 void PrintAssets(Norva& n, RecordFile& file, const RecordFileProfile&) {
-  PrintPages(
-      n, file, kDetailLinesPerPage, [&] { PrintFixedLines(n, kHeader); },
-      [&](const char* bytes) {
-        const auto* r = reinterpret_cast<const AssetRecord*>(bytes);
-        ClearPrintLine(n);
-        PutPrintText(n, 0, r->account, sizeof r->account);
-        PutPrintText(n, 7, r->description, sizeof r->description);
-        PutPrintAmount(n, 42, r->value, sizeof r->value, 2);
-        PrintTheLine(n);
-      });
-  PrintFormFeed(n);
+  Paginator pages(n, kPages, [&] { PrintFixedLines(n, kHeader); });
+  PrintPages(pages, file, 1, [&](const char* bytes) {
+    const auto* r = reinterpret_cast<const AssetRecord*>(bytes);
+    ClearPrintLine(n);
+    PutPrintText(n, 0, r->account, sizeof r->account);
+    PutPrintText(n, 7, r->description, sizeof r->description);
+    PutPrintAmount(n, 42, r->value, sizeof r->value, 2);
+    PrintTheLine(n);
+  });
+  pages.End();
 }
 
 constexpr PrintOption kPrintOptions[] = {{'1', 0x3C, PrintAssets}};

@@ -168,5 +168,20 @@ TEST_F(AssetFilesTest, AssetListingPagesAfter56Lines) {
   EXPECT_EQ(printed.back(), '\f');
 }
 
+// 112 accounts fill two pages of 56, so the header comes once more on a
+// page of its own before the closing form feed.
+TEST_F(AssetFilesTest, AssetListingMatchesItsPages) {
+  std::string file;
+  for (int i = 0; i < 112; ++i) {
+    const std::string value = std::to_string(1000000000 + (i * 7331L) % 100000000).substr(1);
+    file += AssetBytes(std::to_string(10000 + i * 397), "Account " + std::to_string(i),
+                       i % 9 == 4 ? "9" + value.substr(1) : value);
+    if (i % 30 == 29) file += testing::Deleted(AssetBytes("10000", "Gone", "000000100"));
+  }
+  WriteFile(kAssetFileName, file);
+  ASSERT_TRUE(Run(kAssetProfile, "P1<Esc><Esc>"));
+  EXPECT_EQ(host_->PrintedText(), RecordFilesTestData("assets_pages.prn"));
+}
+
 }  // namespace
 }  // namespace norva

@@ -138,6 +138,22 @@ TEST_F(IndexCardTest, ListingSendsAFormFeedAfterEveryNinthCard) {
   EXPECT_EQ(printed.substr(9 * kCard + 1, 18), Pad("", 10) + "Card 9  ");
 }
 
+// 19 cards with a deleted one among them: two full pages of nine, each
+// closed by a form feed, then the last card and no form feed.
+TEST_F(IndexCardTest, ListingMatchesItsPages) {
+  std::string file;
+  for (int i = 0; i < 19; ++i) {
+    const std::string n = std::to_string(i);
+    file += Card({"Last " + n, "First " + n, n + " Main Street", "Apt " + n, "Town " + n, "OH",
+                  "441" + std::to_string(10 + i), "(216) 555-01" + std::to_string(10 + i),
+                  "Memo " + n, "Note " + n});
+    if (i == 9) file += "\xFF" + Card({"Gone"}).substr(1);
+  }
+  WriteFile(kIndexCardFileName, file);
+  ASSERT_TRUE(Run("P1<Esc><Esc>"));
+  EXPECT_EQ(host_->PrintedText(), RecordFilesTestData("index_cards_pages.prn"));
+}
+
 constexpr char kReturnAddress[] =
     "The Householders<Enter>400 Main Street<Enter>Anytown, OH 44101<Enter>U.S.A.<Enter>";
 

@@ -4,7 +4,6 @@
 
 #include "console/screen.h"
 #include "recordfiles/profile_parts.h"
-#include "recordfiles/wide_totals.h"
 
 namespace norva {
 namespace {
@@ -111,7 +110,7 @@ constexpr PrintText kTotalRule[] = {{63, "---------"}};
 constexpr PrintedLine kHeaderAfterTitle[] = {{}, {kHeading}, {kRule}, {}};
 constexpr PrintedLine kRuleLine[] = {{kRule}};
 constexpr PrintedLine kTotalRuleLine[] = {{kTotalRule}};
-constexpr int kDetailLinesPerPage = 54;
+constexpr PageLayout kPages{.bodyLines = 54};
 
 void PrintHeader(Norva& n) {
   // The date is read again for every page.
@@ -132,26 +131,26 @@ void PutPrintDate(Norva& n, int col, const char* date) {
 // "11 inch forms": every live item, 54 a page, then the total of the
 // current values.
 void PrintInventory(Norva& n, RecordFile& file, const RecordFileProfile&) {
-  WideTotal total;
-  PrintPages(
-      n, file, kDetailLinesPerPage, [&] { PrintHeader(n); },
-      [&](const char* bytes) {
-        const auto* r = reinterpret_cast<const InventoryRecord*>(bytes);
-        ClearPrintLine(n);
-        PutPrintText(n, 0, r->location, sizeof r->location);
-        PutPrintText(n, 11, r->description, sizeof r->description);
-        PutPrintDate(n, 42, r->datePurchased);
-        PutPrintAmount(n, 51, r->purchasePrice, sizeof r->purchasePrice, 2);
-        PutPrintAmount(n, 62, r->currentValue, sizeof r->currentValue, 2);
-        PrintTheLine(n);
-        total.Add(r->currentValue);
-      });
+  WideAmount total;
+  Paginator pages(n, kPages, [&] { PrintHeader(n); });
+  PrintPages(pages, file, 1, [&](const char* bytes) {
+    const auto* r = reinterpret_cast<const InventoryRecord*>(bytes);
+    ClearPrintLine(n);
+    PutPrintText(n, 0, r->location, sizeof r->location);
+    PutPrintText(n, 11, r->description, sizeof r->description);
+    PutPrintDate(n, 42, r->datePurchased);
+    PutPrintAmount(n, 51, r->purchasePrice, sizeof r->purchasePrice, 2);
+    PutPrintAmount(n, 62, r->currentValue, sizeof r->currentValue, 2);
+    PrintTheLine(n);
+    total += Amount(r->currentValue);
+  });
+  pages.EndItems();
   PrintFixedLines(n, kRuleLine);
   ClearPrintLine(n);
   PutPrintWide(n, 62, total);
   PrintTheLine(n);
   PrintFixedLines(n, kTotalRuleLine);
-  PrintFormFeed(n);
+  pages.End();
 }
 
 constexpr PrintOption kPrintOptions[] = {{'1', 0x3C, PrintInventory}};

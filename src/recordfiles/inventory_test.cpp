@@ -211,6 +211,25 @@ TEST_F(InventoryTest, PrintedInventoryPagesAfter54Items) {
   EXPECT_EQ(total.substr(60, 12), "       60.00");
 }
 
+// 109 items: two full pages of 54, a third with the last item and the
+// total; the date is read again for each page's header.
+TEST_F(InventoryTest, PrintedInventoryMatchesItsPages) {
+  std::string file;
+  for (int i = 0; i < 109; ++i) {
+    const std::string n = std::to_string(i);
+    file += Item{.location = "Room " + std::to_string(i % 7),
+                 .description = "Item " + n,
+                 .datePurchased = "0" + std::to_string(i % 9 + 1) + "1589",
+                 .purchasePrice = std::to_string(1000000000 + i * 12345L).substr(1),
+                 .currentValue = std::to_string(1000000000 + i * 5432L).substr(1)}
+                .Bytes();
+    if (i % 50 == 10) file += Deleted(Item{.description = "Gone"}.Bytes());
+  }
+  WriteFile(kInventoryFileName, file);
+  ASSERT_TRUE(Run("P1<Esc><Esc>"));
+  EXPECT_EQ(host_->PrintedText(), RecordFilesTestData("inventory_pages.prn"));
+}
+
 // The total of current values is never printed with the wrong sign: up to
 // 9,999,999.99 it is printed, beyond that it is asterisks.
 TEST_F(InventoryTest, TotalsThatDoNotFitAreAsterisks) {

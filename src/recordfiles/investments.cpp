@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "console/digit_string.h"
 #include "console/screen.h"
 #include "recordfiles/assets.h"
 #include "recordfiles/profile_parts.h"
@@ -73,7 +74,8 @@ constexpr PrintText kRule[] = {{0, "-----"},       {7, "------------------------
 constexpr PrintedLine kHeaderAfterTitle[] = {{}, {kHeading}, {kRule}, {}};
 constexpr PrintText kTotalRule[] = {{60, "----------"}};
 constexpr PrintText kTotalDoubleRule[] = {{60, "=========="}};
-constexpr int kDetailLinesPerPage = 56;
+// 56 holdings a page; a blank line before the total.
+constexpr PageLayout kPages{.bodyLines = 56, .closingGap = 1};
 
 void PrintHeader(Norva& n) {
   ClearPrintLine(n);
@@ -86,29 +88,27 @@ void PrintHeader(Norva& n) {
 // "11 inch forms": every live holding, 56 a page, then the total of the
 // extended prices (9 digits; what is beyond them is lost).
 void PrintInvestments(Norva& n, RecordFile& file, const RecordFileProfile&) {
-  char total[9];
-  std::memset(total, '0', sizeof total);
-  PrintPages(
-      n, file, kDetailLinesPerPage, [&] { PrintHeader(n); },
-      [&](const char* bytes) {
-        const auto* r = reinterpret_cast<const InvestmentRecord*>(bytes);
-        ClearPrintLine(n);
-        PutPrintText(n, 0, r->account, sizeof r->account);
-        PutPrintText(n, 7, r->description, sizeof r->description);
-        PutPrintAmount(n, 38, r->quantity, sizeof r->quantity, 4);
-        PutPrintAmount(n, 49, r->price, sizeof r->price, 4);
-        PutPrintAmount(n, 60, r->extendedPrice, sizeof r->extendedPrice, 2);
-        PutPrintText(n, 72, r->date, sizeof r->date);
-        PrintTheLine(n);
-        AddDigitsNoCarry(r->extendedPrice + 8, total + 8, total + 8, 9);
-      });
-  PrintBlankLine(n);
+  Amount total;
+  Paginator pages(n, kPages, [&] { PrintHeader(n); });
+  PrintPages(pages, file, 1, [&](const char* bytes) {
+    const auto* r = reinterpret_cast<const InvestmentRecord*>(bytes);
+    ClearPrintLine(n);
+    PutPrintText(n, 0, r->account, sizeof r->account);
+    PutPrintText(n, 7, r->description, sizeof r->description);
+    PutPrintAmount(n, 38, r->quantity, sizeof r->quantity, 4);
+    PutPrintAmount(n, 49, r->price, sizeof r->price, 4);
+    PutPrintAmount(n, 60, r->extendedPrice, sizeof r->extendedPrice, 2);
+    PutPrintText(n, 72, r->date, sizeof r->date);
+    PrintTheLine(n);
+    total += Amount(r->extendedPrice);
+  });
+  pages.EndItems();
   PrintFixedLines(n, std::initializer_list<PrintedLine>{{kTotalRule}});
   ClearPrintLine(n);
-  PutPrintAmount(n, 60, total, sizeof total, 2);
+  PutPrintAmount(n, 60, total);
   PrintTheLine(n);
   PrintFixedLines(n, std::initializer_list<PrintedLine>{{kTotalDoubleRule}});
-  PrintFormFeed(n);
+  pages.End();
 }
 
 constexpr PrintOption kPrintOptions[] = {{'1', 0x3C, PrintInvestments}};
@@ -144,23 +144,19 @@ bool ExtendedPrice(const char* quantity, const char* price, char* extended) {
   // The exact product has 8 decimals and at most 18 digits: for each digit
   // of the quantity, from the lowest, the price shifted by its place is
   // added as often as the digit says.
-  constexpr int kWidth = 18;
-  char product[kWidth];
-  std::memset(product, '0', sizeof product);
+  using Product = DigitString<18, 8>;
+  Product product;
   for (int place = 0; place < 9; ++place) {
-    char shifted[kWidth];
-    std::memset(shifted, '0', sizeof shifted);
-    std::memcpy(shifted + kWidth - 9 - place, price, 9);
+    Product shifted;
+    std::memcpy(shifted.data() + Product::kDigits - 9 - place, price, 9);
     const int digit = std::min(quantity[8 - place] & 0x0F, 9);
-    for (int i = 0; i < digit; ++i) {
-      AddDigitsNoCarry(shifted + kWidth - 1, product + kWidth - 1, product + kWidth - 1, kWidth);
-    }
+    for (int i = 0; i < digit; ++i) product += shifted;
   }
   // Half a cent, then the six digits below the cents go.
-  constexpr char kHalfCent[kWidth + 1] = "000000000000500000";
-  AddDigitsNoCarry(kHalfCent + kWidth - 1, product + kWidth - 1, product + kWidth - 1, kWidth);
-  if (std::memcmp(product, "000", 3) != 0 || IsNegativeDigits(product + 3)) return false;
-  std::memcpy(extended, product + 3, 9);
+  product += Product("000000000000500000");
+  const std::string_view digits = product.View();
+  if (digits.substr(0, 3) != "000" || IsNegativeDigits(digits.data() + 3)) return false;
+  std::memcpy(extended, digits.data() + 3, 9);
   return true;
 }
 

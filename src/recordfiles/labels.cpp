@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,9 +89,10 @@ constexpr LinePiece kListing5[] = {
     {LinePiece::kText, 10, 0, 0, "------------------------------------------------------------"}};
 constexpr PrintedCardLine kListingCard[] = {{kListing1}, {kListing2}, {kListing3},
                                             {kListing4}, {kListing5}, {}};
-// Seven lines a card, counted five for the printed lines and two for the
-// blank one; a page is full once the count passes 58: nine cards.
+// Nine cards a page, each its six lines.
 constexpr int kCardsPerPage = 9;
+constexpr int kListingCardLines = static_cast<int>(std::size(kListingCard));
+constexpr PageLayout kListingPages{.bodyLines = kCardsPerPage * kListingCardLines};
 
 void PrintCardLines(Norva& n, const char* record, std::span<const PrintedCardLine> lines) {
   for (const PrintedCardLine& line : lines) {
@@ -259,9 +261,9 @@ std::array<char, kLabelNameWidth> LabelNameLine(const IndexCardRecord& card) {
 }
 
 void PrintCardListing(Norva& n, RecordFile& file, const RecordFileProfile&) {
-  PrintPages(
-      n, file, kCardsPerPage, [] {},
-      [&](const char* record) { PrintCardLines(n, record, kListingCard); });
+  Paginator pages(n, kListingPages, [] {});
+  PrintPages(pages, file, kListingCardLines,
+             [&](const char* record) { PrintCardLines(n, record, kListingCard); });
 }
 
 void PrintAddressLabels(Norva& n, RecordFile& file, const RecordFileProfile&) {

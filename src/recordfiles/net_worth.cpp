@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/keyboard.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
 #include "household/bank_balances.h"
@@ -16,7 +17,6 @@
 #include "recordfiles/assets.h"
 #include "recordfiles/inventory.h"
 #include "recordfiles/profile_parts.h"
-#include "recordfiles/wide_totals.h"
 #include "ui/help_viewer.h"
 #include "ui/layout.h"
 #include "ui/record_file_manager.h"
@@ -41,7 +41,9 @@ constexpr uint8_t kF2 = 0x3C;
 
 constexpr int kAssetCol = 51;
 constexpr int kLiabilityCol = 68;
-constexpr int kLinesPerPage = 55;  // counted lines; the next one breaks the page
+// 56 counted lines a page, the first page's header counting three of them
+// (a later header counts none); blank lines are not counted.
+constexpr PageLayout kPages{.bodyLines = 56, .firstPageTaken = 3};
 
 constexpr PrintText kTitle[] = {{0, "N E T   W O R T H   C A L C U L A T I O N"}};
 constexpr PrintText kHeading[] = {
@@ -76,10 +78,10 @@ std::unique_ptr<RecordFile> OpenIfThere(FileSystem& fs, const char* name, uint32
 
 class Statement {
  public:
-  explicit Statement(Norva& n) : n_(n) {}
+  explicit Statement(Norva& n) : n_(n), pages_(n, kPages, [this] { Header(); }) {}
 
   void Print() {
-    Header();
+    pages_.Begin();
     Begin(kCurrentAssets);
     Banks();
     Accounts(kCurrentAssets);
@@ -97,21 +99,14 @@ class Statement {
   }
 
  private:
-  // The line built on the print line, counted; past a page's lines, a form
-  // feed and the header, after which the count starts again.
-  void Send(bool last = false) {
-    PrintTheLine(n_);
-    if (++lines_ <= kLinesPerPage || last) return;
-    PrintFormFeed(n_);
-    Header();
-    lines_ = 0;
-  }
+  // The line built on the print line, counted.
+  void Send() { pages_.Line(); }
   void Build(std::span<const PrintText> texts) {
     ClearPrintLine(n_);
     for (const PrintText& t : texts) PutPrintText(n_, t.col, t.text);
   }
 
-  // The page header: its lines count, but never break a page.
+  // The page header.
   void Header() {
     Build(kTitle);
     PutPrintText(n_, 70, n_.dates.display, sizeof n_.dates.display);
@@ -122,7 +117,6 @@ class Statement {
     Build(kRule);
     PrintTheLine(n_);
     PrintBlankLine(n_);
-    lines_ += 3;
   }
 
   // A section's heading and its underline; every section but the first
@@ -157,13 +151,13 @@ class Statement {
     TransactionRecord r;
     while (ReadNextTransaction(*trans, r)) CountTransaction(r, OtherTypes::kAdded, balances);
     trans.reset();
-    assets_.Add(Wide(balances.total));
+    assets_ += WideAmount(balances.total);
     for (int bank = 1; bank <= kBankCount; ++bank) {
       // A bank is listed when bank.fil reaches into its slot.
       if (banks.byteCount <= static_cast<int>(sizeof(BankNameRecord)) * (bank - 1)) break;
       const char digit = static_cast<char>('0' + bank);
       Detail(std::string_view(&digit, 1), Text(banks.slots[bank - 1].name));
-      PutPrintWide(n_, kAssetCol, balances.balance[bank - 1]);
+      PutPrintWide(n_, kAssetCol, WideAmount(balances.balance[bank - 1]));
       Send();
     }
   }
@@ -180,7 +174,7 @@ class Statement {
       Detail(Text(r->account), Text(r->description));
       PutPrintAmount(n_, col, r->value, sizeof r->value, 2);
       Send();
-      (s.liability ? liabilities_ : assets_).Add(r->value);
+      (s.liability ? liabilities_ : assets_) += Amount(r->value);
     });
   }
 
@@ -194,30 +188,28 @@ class Statement {
       Detail(Text(r->account), Text(r->description));
       PutPrintAmount(n_, kAssetCol, r->extendedPrice, sizeof r->extendedPrice, 2);
       Send();
-      assets_.Add(r->extendedPrice);
+      assets_ += Amount(r->extendedPrice);
     });
   }
 
   // One line: the current values of every live item of the inventory.
   void Inventory() {
-    WideTotal total;
+    WideAmount total;
     if (std::unique_ptr<RecordFile> file =
             OpenIfThere(n_.host.Files(), kInventoryFileName, sizeof(InventoryRecord))) {
       ForEachLiveRecord(*file, [&](const char* bytes) {
-        total.Add(reinterpret_cast<const InventoryRecord*>(bytes)->currentValue);
+        total += Amount(reinterpret_cast<const InventoryRecord*>(bytes)->currentValue);
       });
     }
-    assets_.Add(total);
+    assets_ += total;
     Detail("3", "Household Inventory");
     PutPrintWide(n_, kAssetCol, total);
     Send();
   }
 
   void Closing() {
-    WideTotal worth = assets_;
-    worth.Subtract(liabilities_);
-    WideTotal balanced = liabilities_;
-    balanced.Add(worth);
+    const WideAmount worth = assets_ - liabilities_;
+    const WideAmount balanced = liabilities_ + worth;
     PrintBlankLine(n_);
     Build(kRule);
     Send();
@@ -238,25 +230,20 @@ class Statement {
     PrintBlankLine(n_);
     // Nothing follows the last line but the form feed: no page for it.
     Build(kDoubleRule);
-    Send(/*last=*/true);
-    PrintFormFeed(n_);
+    PrintTheLine(n_);
+    pages_.End();
   }
 
   template <size_t N>
   static std::string_view Text(const char (&field)[N]) {
     return {field, N};
   }
-  static WideTotal Wide(const char* digits) {
-    WideTotal t;
-    std::memcpy(t.digits, digits, sizeof t.digits);
-    return t;
-  }
 
   Norva& n_;
-  int lines_ = 0;
+  Paginator pages_;
   int sections_ = 0;
-  WideTotal assets_;
-  WideTotal liabilities_;
+  WideAmount assets_;
+  WideAmount liabilities_;
 };
 
 }  // namespace

@@ -217,5 +217,34 @@ TEST_F(NetWorthTest, PagesBreakAfter56Lines) {
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
 }
 
+// A statement over five pages, with accounts in every section and 40
+// holdings; the Totals line is the last of the fourth page, so the fifth
+// holds the header and the double rule.
+TEST_F(NetWorthTest, StatementMatchesItsPages) {
+  WriteHousehold();
+  std::string holdings;
+  for (int i = 0; i < 40; ++i) {
+    holdings += InvestmentBytes(std::to_string(20100 + i), "Holding " + std::to_string(i),
+                                std::to_string(1000000000 + i * 98765L).substr(1));
+  }
+  WriteFile(kInvestmentFileName, holdings + Deleted(InvestmentBytes("20999", "Gone", "000000100")));
+  struct Block {
+    char assetClass;
+    int count;
+  };
+  std::string assets;
+  for (const Block& b : {Block{'1', 60}, Block{'2', 5}, Block{'3', 25}, Block{'4', 30},
+                         Block{'5', 44}, Block{'1', 0}}) {
+    for (int i = 0; i < b.count; ++i) {
+      assets += AssetBytes(b.assetClass + std::to_string(1000 + i),
+                           std::string("Class ") + b.assetClass + " account " + std::to_string(i),
+                           std::to_string(1000000000 + (i + 1) * 13579L).substr(1));
+    }
+  }
+  WriteFile(kAssetFileName, assets + Deleted(AssetBytes("10001", "Gone", "000000100")));
+  ASSERT_TRUE(Run("G"));
+  EXPECT_EQ(host_->PrintedText(), RecordFilesTestData("net_worth_pages.prn"));
+}
+
 }  // namespace
 }  // namespace norva

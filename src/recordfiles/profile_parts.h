@@ -1,11 +1,10 @@
 // Pieces the record-file profiles share: the small form of the asset and
 // investment files, the print panel of a file printed on forms alone, and
-// the placing of amounts on the print line.
+// the printed lines of fixed texts.
 #pragma once
 
 #include <string_view>
 
-#include "console/digits.h"
 #include "console/print.h"
 #include "ui/layout.h"
 #include "ui/record_file_manager.h"
@@ -23,13 +22,6 @@ inline constexpr PlacedText kSmallFormDisplayPrompt{14, 11, "Press Enter to Retu
 // A print panel with the forms listing alone.
 inline constexpr std::string_view kFormsPanelLines[] = {
     "F2  - Print 11 inch Forms (1)", "ESC - Return to Prior Menu (E)", "F1  - Help  (H)"};
-
-// The digit string of `digits` digits with `decimals` decimals at `source`,
-// formatted, on the print line from `col`.
-inline void PutPrintAmount(Norva& n, int col, const char* source, int digits, int decimals) {
-  const FormattedAmount text = FormatAmount(source, digits, decimals);
-  PutPrintText(n, col, text.View());
-}
 
 // A printed line of fixed texts; no texts is a blank line (CR LF).
 struct PrintText {

@@ -1,6 +1,8 @@
 #include "reports/budgets.h"
 
+#include "console/digit_string.h"
 #include "console/digits.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
 #include "lookups/category_window.h"
@@ -32,11 +34,12 @@ constexpr MenuTable kBudgetMenu{38, 4, 20, kBudgetItems};
 
 constexpr uint16_t kBudgetHelpTopic = 50;
 
-constexpr int kPageLines = 60;
+// Three lines a category (its two lines and a blank one), 19 a page.
+constexpr int kCategoryLines = 3;
+constexpr PageLayout kPages{.bodyLines = 19 * kCategoryLines};
 constexpr int kMonthColumns[6] = {25, 33, 41, 49, 57, 65};
 
-void PrintBudgetHeader(Norva& n, bool first) {
-  if (!first) PrintFormFeed(n);
+void PrintBudgetHeader(Norva& n) {
   ClearPrintLine(n);
   PutPrintText(n, 0, "B U D G E T   F I L E");
   PutPrintText(n, 72, n.dates.display, sizeof n.dates.display);
@@ -65,14 +68,12 @@ void PutHalfYear(Norva& n, const CategoryRecord& record, int firstMonth) {
 void PrintAllBudgets(Norva& n) {
   CategorySource categories;
   if (!OpenCategoriesForReport(n, categories)) return;
-  PrintBudgetHeader(n, true);
-  int lines = 5;
+  Paginator pages(n, kPages, [&] { PrintBudgetHeader(n); });
+  pages.Begin();
   CategoryRecord record;
   while (NextLiveCategory(categories, record)) {
-    char yearly[7] = {'0', '0', '0', '0', '0', '0', '0'};
-    for (const char* month : record.monthlyBudget) {
-      AddDigitsNoCarry(yearly + 6, month + 6, yearly + 6, 7);
-    }
+    Dollars yearly;
+    for (const auto& month : record.monthlyBudget) yearly += Dollars(month);
     ClearPrintLine(n);
     PutPrintText(n, 1, record.code, 2);
     PutPrintText(n, 5, record.description, 20);
@@ -80,16 +81,12 @@ void PrintAllBudgets(Norva& n) {
     PrintTheLine(n);
     ClearPrintLine(n);
     PutHalfYear(n, record, 6);
-    PutPrintDollars(n, 73, yearly, 7);
+    PutPrintDollars(n, 73, yearly);
     PrintTheLine(n);
     PrintBlankLine(n);
-    lines += 3;
-    if (lines > kPageLines) {
-      PrintBudgetHeader(n, false);
-      lines = 5;
-    }
+    pages.Count(kCategoryLines);
   }
-  PrintFormFeed(n);
+  pages.End();
 }
 
 void RunBudgetMenu(Norva& n) {

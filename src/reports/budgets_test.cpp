@@ -125,6 +125,34 @@ TEST_F(BudgetTest, BudgetListingPagesHoldNineteenCategories) {
   EXPECT_EQ(printed.substr(nineteenth + 82 + 80, 5), "\n\r\r\n\f");
 }
 
+// The budget listing as printed: one page of a few categories; 38
+// categories fill two pages of 19, so the header comes once more on a page
+// of its own before the closing form feed.
+TEST_F(BudgetTest, BudgetListingMatchesItsPages) {
+  struct Case {
+    std::string tcode;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {testing::ManyCategories(7), "budget_listing.prn"},
+      {testing::ManyCategories(38), "budget_listing_pages.prn"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("tcode.fil", c.tcode);
+    ASSERT_TRUE(RunMenu("P<Esc>")) << c.expected;
+    EXPECT_EQ(Printed(), TestData(c.expected)) << c.expected;
+  }
+}
+
+// The comparison over three pages: 112 categories fill two pages of 56, so
+// the third holds the header and the totals.
+TEST_F(BudgetTest, ComparisonMatchesItsPages) {
+  WriteFile("tcode.fil", testing::ManyCategories(112));
+  WriteFile("trans.fil", testing::ManyTransactions(112));
+  ASSERT_TRUE(RunMenu("X07<Enter><Esc>"));
+  EXPECT_EQ(Printed(), TestData("comparison_pages.prn"));
+}
+
 TEST_F(BudgetTest, MenuItemsComeBackToTheMenu) {
   WriteFile("tcode.fil", Category("AB", "Groceries"));
   ASSERT_TRUE(RunMenu("D<Esc>C<Esc><Esc>"));

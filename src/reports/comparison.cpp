@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "console/digits.h"
+#include "console/digit_string.h"
 #include "console/field_entry.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
 #include "household/category_summary.h"
@@ -13,7 +14,7 @@
 namespace norva {
 namespace {
 
-constexpr int kPageLines = 60;
+constexpr PageLayout kPages{.bodyLines = 56};  // categories
 
 // Two digits and the month's name padded to nine.
 constexpr const char* kComparisonMonths[12] = {
@@ -46,8 +47,7 @@ int AskMonth(Norva& n) {
   }
 }
 
-void PrintComparisonHeader(Norva& n, const char* monthName, bool first) {
-  if (!first) PrintFormFeed(n);
+void PrintComparisonHeader(Norva& n, const char* monthName) {
   ClearPrintLine(n);
   PutPrintText(n, 0, "E X P E N S E   T O   B U D G E T   C O M P A R I S O N      Thru ");
   PutPrintText(n, 66, monthName, 9);
@@ -62,14 +62,12 @@ void PrintComparisonHeader(Norva& n, const char* monthName, bool first) {
   PrintBlankLine(n);
 }
 
-// Budget, actual and difference (7 digits each) at their columns.
-void PutFigures(Norva& n, const char* budget, const char* actual, const char* difference) {
-  PutPrintDollars(n, 41, budget, 7);
-  PutPrintDollars(n, 52, actual, 7);
-  PutPrintAmount(n, 65, difference, 7, 0);
+// Budget, actual and difference at their columns.
+void PutFigures(Norva& n, const Dollars& budget, const Dollars& actual, const Dollars& difference) {
+  PutPrintDollars(n, 41, budget);
+  PutPrintDollars(n, 52, actual);
+  PutPrintAmount(n, 65, difference);
 }
-
-void Add7(char* field, const char* value) { AddDigitsNoCarry(field + 6, value + 6, field + 6, 7); }
 
 }  // namespace
 
@@ -83,39 +81,29 @@ void PrintBudgetComparison(Norva& n) {
                             table)) {
     return;
   }
-  PrintComparisonHeader(n, monthName, true);
-  int lines = 5;
-  char totalBudget[7], totalActual[7], totalDifference[7];
-  std::memset(totalBudget, '0', 7);
-  std::memset(totalActual, '0', 7);
-  std::memset(totalDifference, '0', 7);
+  Paginator pages(n, kPages, [&] { PrintComparisonHeader(n, monthName); });
+  pages.Begin();
+  Dollars totalBudget, totalActual, totalDifference;
   for (const SummaryEntry& entry : table.Entries()) {
-    char budget[7];
-    std::memset(budget, '0', sizeof budget);
-    for (int m = 0; m <= month; ++m) Add7(budget, entry.monthlyBudget[m]);
-    Add7(totalBudget, budget);
+    Dollars budget;
+    for (int m = 0; m <= month; ++m) budget += Dollars(entry.monthlyBudget[m]);
+    totalBudget += budget;
 
     // Rounded half up to whole dollars, once per category.
-    static constexpr char kHalfDollar[9] = {'0', '0', '0', '0', '0', '0', '0', '5', '0'};
-    char rounded[9];
-    AddDigitsNoCarry(entry.actualTotal + 8, kHalfDollar + 8, rounded + 8, 9);
-    const char* actual = rounded;  // its seven integer digits
-    Add7(totalActual, actual);
+    static constexpr Amount kHalfDollar("000000050");
+    const Dollars actual = (Amount(entry.actualTotal) + kHalfDollar).Whole();
+    totalActual += actual;
 
-    char difference[7];
-    SubtractDigitsNoCarry(actual + 6, budget + 6, difference + 6, 7);
-    Add7(totalDifference, difference);
+    const Dollars difference = budget - actual;
+    totalDifference += difference;
 
     ClearPrintLine(n);
     PutPrintText(n, 1, entry.code, 2);
     PutPrintText(n, 5, entry.description, 30);
     PutFigures(n, budget, actual, difference);
-    PrintTheLine(n);
-    if (++lines > kPageLines) {
-      PrintComparisonHeader(n, monthName, false);
-      lines = 5;
-    }
+    pages.Line();
   }
+  pages.EndItems();
   ClearPrintLine(n);
   PutPrintText(n, 0, kRule);
   PrintTheLine(n);
@@ -124,7 +112,7 @@ void PrintBudgetComparison(Norva& n) {
   PutPrintText(n, 5, "Totals");
   PutFigures(n, totalBudget, totalActual, totalDifference);
   PrintTheLine(n);
-  PrintFormFeed(n);
+  pages.End();
 }
 
 }  // namespace norva

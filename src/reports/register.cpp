@@ -4,6 +4,7 @@
 
 #include "console/digits.h"
 #include "console/keyboard.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
 #include "reports/report_lines.h"
@@ -11,8 +12,9 @@
 namespace norva {
 namespace {
 
-constexpr int kDetailLinesPerPage = 55;
-constexpr int kSummaryOnNewPageAfter = 40;
+// 55 detail lines a page; the summary goes to a page of its own after
+// more than 40 of them, else after two blank lines.
+constexpr PageLayout kPages{.bodyLines = 55, .closingRoom = 15, .closingGap = 2};
 constexpr int kFirstDisplayRow = 3;
 constexpr int kPromptRow = 24;
 constexpr int kSummaryFirstRow = 6;
@@ -24,30 +26,26 @@ constexpr char kHeaderRule[] =
     "-------- ---- ----- ------------------------------ - - --   --------  --------  ";
 static_assert(sizeof kHeaderColumns == 81 && sizeof kHeaderRule == 81);
 
-void Add(char* field, const char* amount) { AddDigitsNoCarry(field + 8, amount + 8, field + 8, 9); }
-void Subtract(char* field, const char* amount) {
-  SubtractDigitsNoCarry(amount + 8, field + 8, field + 8, 9);
-}
-
 // The sums a transaction moves: its kind's own sum and the net. A type
 // letter that is none of the four moves nothing.
 void CountIn(RegisterSums& sums, const TransactionRecord& r) {
+  const Amount amount(r.amount);
   switch (r.type) {
     case TransactionType::kCheck:
-      Add(sums.checks, r.amount);
-      Subtract(sums.net, r.amount);
+      sums.checks += amount;
+      sums.net -= amount;
       break;
     case TransactionType::kDeposit:
-      Add(sums.deposits, r.amount);
-      Add(sums.net, r.amount);
+      sums.deposits += amount;
+      sums.net += amount;
       break;
     case TransactionType::kInterest:
-      Add(sums.interest, r.amount);
-      Add(sums.net, r.amount);
+      sums.interest += amount;
+      sums.net += amount;
       break;
     case TransactionType::kServiceCharge:
-      Add(sums.serviceCharges, r.amount);
-      Subtract(sums.net, r.amount);
+      sums.serviceCharges += amount;
+      sums.net -= amount;
       break;
     default:
       break;
@@ -91,7 +89,7 @@ const char* TypeText(char type) {
 // One line of the summary: its label and the sum it shows.
 struct SummaryRow {
   const char* label;
-  char (RegisterSums::*sum)[9];
+  Amount RegisterSums::*sum;
 };
 constexpr SummaryRow kSummaryRows[] = {
     {"Deposits", &RegisterSums::deposits},
@@ -103,17 +101,20 @@ constexpr SummaryRow kSummaryRows[] = {
 class RegisterRun {
  public:
   RegisterRun(Norva& n, ReportMode mode, RegisterTotals& totals)
-      : n_(n), print_(mode == ReportMode::kPrint), totals_(totals) {}
+      : n_(n),
+        print_(mode == ReportMode::kPrint),
+        totals_(totals),
+        pages_(n, kPages, [this] { PrintHeader(); }) {}
 
   RegisterEnd Run(TransactionSource& trans, const RegisterSelection& selection) {
     ClearScreen(n_);
     ShowReportTitle(n_, kRegisterTitle);
-    if (print_) PrintHeader(true);
+    if (print_) pages_.Begin();
     TransactionRecord r;
     while (trans.Next(r)) {
       if (r.bankNumber != n_.currentBank) continue;
-      if (AddsToBalance(r.type)) Add(totals_.balance, r.amount);
-      if (SubtractsFromBalance(r.type)) Subtract(totals_.balance, r.amount);
+      if (AddsToBalance(r.type)) totals_.balance += Amount(r.amount);
+      if (SubtractsFromBalance(r.type)) totals_.balance -= Amount(r.amount);
       CountIn(totals_.total, r);
       if (!Selected(selection, r)) continue;
       CountIn(totals_.selected, r);
@@ -125,8 +126,7 @@ class RegisterRun {
   }
 
  private:
-  void PrintHeader(bool first) {
-    if (!first) PrintFormFeed(n_);
+  void PrintHeader() {
     ClearPrintLine(n_);
     PutPrintText(n_, 0, "C H E C K   R E G I S T E R");
     PutPrintText(n_, 50, n_.currentBankName, sizeof n_.currentBankName);
@@ -138,15 +138,13 @@ class RegisterRun {
     PutPrintText(n_, 0, kHeaderRule);
     PrintTheLine(n_);
     PrintBlankLine(n_);
-    lines_ = 0;
   }
 
   // Sends or shows the line just built; false when the user gave up the
   // displayed run.
   bool Emit() {
     if (print_) {
-      PrintTheLine(n_);
-      if (++lines_ == kDetailLinesPerPage) PrintHeader(false);
+      pages_.Line();
       return true;
     }
     ShowPrintLine(n_, row_);
@@ -190,22 +188,17 @@ class RegisterRun {
     SummaryLine();
     SummaryBlankLine();
   }
-  void FigureLine(const char* label, const char* selected, const char* total) {
+  void FigureLine(const char* label, const Amount& selected, const Amount& total) {
     ClearPrintLine(n_);
     PutPrintText(n_, 11, label);
-    PutPrintAmount(n_, 41, selected, 9, 2);
-    PutPrintAmount(n_, 61, total, 9, 2);
+    PutPrintAmount(n_, 41, selected);
+    PutPrintAmount(n_, 61, total);
     SummaryLine();
   }
 
   void Summary() {
     if (print_) {
-      if (lines_ > kSummaryOnNewPageAfter) {
-        PrintFormFeed(n_);
-      } else {
-        PrintBlankLine(n_);
-        PrintBlankLine(n_);
-      }
+      pages_.EndItems();
     } else {
       PromptOnLastRow("Press Enter for Totals");
       ClearScreen(n_);
@@ -224,7 +217,7 @@ class RegisterRun {
     DashLine();
     FigureLine("Net", totals_.selected.net, totals_.total.net);
     if (print_) {
-      PrintFormFeed(n_);
+      pages_.End();
     } else {
       PromptOnLastRow("Press Enter for Menu");
     }
@@ -233,15 +226,15 @@ class RegisterRun {
   Norva& n_;
   const bool print_;
   RegisterTotals& totals_;
-  int lines_ = 0;               // print mode: detail lines on this page
+  Paginator pages_;             // print mode
   int row_ = kFirstDisplayRow;  // display mode: next screen row
 };
 
 }  // namespace
 
-void ClearRegisterTotals(RegisterTotals& totals) { std::memset(&totals, '0', sizeof totals); }
+void ClearRegisterTotals(RegisterTotals& totals) { totals = RegisterTotals{}; }
 
-void BuildRegisterLine(Norva& n, const TransactionRecord& r, const char* balance) {
+void BuildRegisterLine(Norva& n, const TransactionRecord& r, const Amount& balance) {
   ClearPrintLine(n);
   const char date[8] = {r.date[0], r.date[1], '/', r.date[2], r.date[3], '/', r.date[4], r.date[5]};
   PutPrintText(n, 0, date, 8);
@@ -259,8 +252,8 @@ void BuildRegisterLine(Norva& n, const TransactionRecord& r, const char* balance
   PutPrintText(n, 55, r.categoryCode, 2);
   // The balance goes in first: a negative amount's sign (only a Balance
   // Forward can carry one) lands on the balance's first column.
-  PutPrintAmount(n, 68, balance, 9, 2);
-  PutPrintAmount(n, 58, r.amount, 9, 2);
+  PutPrintAmount(n, 68, balance);
+  PutPrintAmount(n, 58, Amount(r.amount));
 }
 
 RegisterEnd RunRegister(Norva& n, TransactionSource& trans, const RegisterSelection& selection,

@@ -4,6 +4,7 @@
 // the sums of the listed transactions beside those of all the bank's.
 #pragma once
 
+#include "console/digit_string.h"
 #include "console/norva.h"
 #include "reports/report_files.h"
 
@@ -20,18 +21,18 @@ struct RegisterSelection {
 
 // Five sums of money, 9 digits with 2 decimals each, signed.
 struct RegisterSums {
-  char deposits[9];
-  char checks[9];
-  char interest[9];
-  char serviceCharges[9];
-  char net[9];
+  Amount deposits;
+  Amount checks;
+  Amount interest;
+  Amount serviceCharges;
+  Amount net;
 };
 
 // The eleven totals of one register run, back to back as they always lay:
 // the running balance, the sums of the listed transactions, the sums of all
 // the bank's transactions. Every operation writes inside its own field.
 struct RegisterTotals {
-  char balance[9];
+  Amount balance;
   RegisterSums selected;
   RegisterSums total;
 };
@@ -43,7 +44,7 @@ void ClearRegisterTotals(RegisterTotals& totals);
 // The register line of `record` with `balance` (9 digits) into the print
 // line: date, type text, check number, description, flags, category,
 // amount and balance, "-" in column 78 when the balance is negative.
-void BuildRegisterLine(Norva& n, const TransactionRecord& record, const char* balance);
+void BuildRegisterLine(Norva& n, const TransactionRecord& record, const Amount& balance);
 
 enum class RegisterEnd {
   kFinished,   // the summary has been printed or shown

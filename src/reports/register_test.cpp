@@ -57,6 +57,39 @@ TEST_F(RegisterTest, PrintedRegisterMatchesItsPages) {
   EXPECT_EQ(ReadFile("trans.fil"), trans);
 }
 
+// `lines` transactions of bank 1 of every type, some cleared, some without
+// a code, with one of bank 2 after every sixth.
+std::string ManyRegisterLines(int lines) {
+  static constexpr char kTypes[] = {'D', 'C', 'C', 'I', 'S', 'C'};
+  std::string trans;
+  for (int i = 0, listed = 0; listed < lines; ++i) {
+    const char bank = i % 7 == 3 ? '2' : '1';
+    if (bank == '1') ++listed;
+    const std::string date = testing::Digits(i % 12 + 1, 2) + testing::Digits(i % 28 + 1, 2) + "90";
+    trans += Transaction(date, testing::Digits((i * 4567L) % 100000, 9), kTypes[i % 6],
+                         i % 5 == 0 ? "  " : "FD", bank, "Payee " + std::to_string(i),
+                         i % 4 == 0 ? 'Y' : ' ', testing::Digits(i * 3, 5));
+  }
+  return trans;
+}
+
+// Registers over several pages: 110 lines fill two pages of 55, so the
+// third holds the header and the summary after two blank lines; with 96,
+// the second page holds 41 and the summary goes to a page of its own,
+// without a header.
+TEST_F(RegisterTest, PrintedRegisterMatchesItsPagesOverSeveralPages) {
+  struct Case {
+    int lines;
+    const char* expected;
+  };
+  const Case cases[] = {{110, "register_pages.prn"}, {96, "register_summary_page.prn"}};
+  for (const Case& c : cases) {
+    WriteFile("trans.fil", ManyRegisterLines(c.lines));
+    ASSERT_TRUE(RunMenu("RA<Esc>"));
+    EXPECT_EQ(Printed(), testing::TestData(c.expected)) << c.expected;
+  }
+}
+
 TEST_F(RegisterTest, SummaryStartsAfterTwoBlankLinesOrOnAFreshPage) {
   struct Case {
     int lines;

@@ -1,22 +1,21 @@
-// Field writers shared by the reports: amounts and whole-dollar figures
-// placed into the print line at fixed columns, and the print line shown on
-// a screen row.
+// Field writers shared by the reports: whole-dollar figures placed into
+// the print line at fixed columns (amounts: PutPrintAmount of
+// console/print.h), and the print line shown on a screen row.
 #pragma once
 
+#include "console/digit_string.h"
 #include "console/norva.h"
 #include "ui/fields.h"
 
 namespace norva {
 
-// FormatAmount of the n-digit field with d decimals into the print line at
-// `col`: integer places with leading zeros blank, the point and decimals,
-// then "-" behind them when negative.
-void PutPrintAmount(Norva& n, int col, const char* digits, int width, int decimals);
-
 // An unsigned whole-dollar field (budgets: 7 digits) into the print line at
 // `col`, leading zeros (and spaces) shown as blanks, so that zero is all
 // blank. A leading 9 is no sign here: 9500000 prints as 9500000.
 void PutPrintDollars(Norva& n, int col, const char* digits, int width);
+inline void PutPrintDollars(Norva& n, int col, const Dollars& dollars) {
+  PutPrintDollars(n, col, dollars.data(), Dollars::kDigits);
+}
 // (The text itself is BlankLeadingZeros of ui/fields.h.)
 
 // The first 79 characters of the print line at `row` from column 1 (the

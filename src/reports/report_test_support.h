@@ -46,6 +46,51 @@ inline std::string SameBudgets(const std::string& value) {
   return b;
 }
 
+// A number of `width` digits, zero-filled (`value` below 10^width).
+inline std::string Digits(long value, int width) {
+  std::string text = std::to_string(value);
+  return std::string(static_cast<size_t>(width) - text.size(), '0') + text;
+}
+
+// The two-letter code of category `i` (Aa, Ab, ... Az, Ba, ...).
+inline std::string ManyCode(int i) {
+  return {static_cast<char>('A' + i / 26), static_cast<char>('a' + i % 26)};
+}
+
+// tcode.fil of `count` live categories ManyCode(0), ManyCode(1), ...: their
+// descriptions and twelve budgets differ from one to the next, and a
+// deleted record follows every tenth.
+inline std::string ManyCategories(int count) {
+  std::string tcode;
+  for (int i = 0; i < count; ++i) {
+    std::string budgets;
+    for (int m = 0; m < 12; ++m) budgets += Digits((i * 7919L + m * 104729L) % 1000000, 7);
+    const std::string description =
+        "Category " + std::to_string(i) + (i % 3 == 0 ? " long description" : "");
+    tcode += Category(ManyCode(i), description, budgets);
+    if (i % 10 == 9) tcode += "\xFF\xFF" + Category("Zz", "Deleted").substr(2);
+  }
+  return tcode;
+}
+
+// trans.fil for ManyCategories(categories): three transactions for every
+// other category, of every type, in banks 1 to 3 and months 01 to 12, and
+// one with a blank code.
+inline std::string ManyTransactions(int categories) {
+  static constexpr char kTypes[] = {'C', 'D', 'I', 'S'};
+  std::string trans;
+  for (int i = 0; i < categories; i += 2) {
+    for (int k = 0; k < 3; ++k) {
+      const int at = i * 3 + k;
+      const std::string date = Digits(at % 12 + 1, 2) + "1590";
+      trans += Transaction(date, Digits((at * 12347L) % 1000000, 9), kTypes[at % 4], ManyCode(i),
+                           static_cast<char>('1' + k));
+    }
+  }
+  trans += Transaction("011590", "000001000", 'C', "  ");
+  return trans;
+}
+
 // A file of testdata/.
 inline std::string TestData(const std::string& name) {
   return testing::TestDataFile(NORVA_REPORTS_TESTDATA, name);

@@ -1,6 +1,8 @@
 #include "reports/summaries.h"
 
+#include "console/digit_string.h"
 #include "console/digits.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "console/screen.h"
 #include "household/bank_balances.h"
@@ -11,11 +13,11 @@
 namespace norva {
 namespace {
 
-constexpr int kLinesPerPage = 50;
+// 50 categories a page; one blank line before the closing rule.
+constexpr PageLayout kPages{.bodyLines = 50, .closingGap = 1};
 constexpr char kSummaryRule[] = "---- --------------------------------    ----------";
 
-void PrintSummaryHeader(Norva& n, SummaryScope scope, bool first) {
-  if (!first) PrintFormFeed(n);
+void PrintSummaryHeader(Norva& n, SummaryScope scope) {
   ClearPrintLine(n);
   PutPrintText(n, 0, "TRANSACTION SUMMARY");
   if (scope == SummaryScope::kCurrentBank) {
@@ -39,29 +41,25 @@ void PrintSummaryHeader(Norva& n, SummaryScope scope, bool first) {
 void PrintCategorySummary(Norva& n, SummaryScope scope) {
   CategorySummaryTable table;
   if (!BuildCategorySummary(n, scope, nullptr, table)) return;
-  PrintSummaryHeader(n, scope, true);
-  int lines = 0;
+  Paginator pages(n, kPages, [&] { PrintSummaryHeader(n, scope); });
+  pages.Begin();
   for (const SummaryEntry& entry : table.Entries()) {
     ClearPrintLine(n);
     PutPrintText(n, 1, entry.code, 2);
     PutPrintText(n, 5, entry.description, 30);
-    PutPrintAmount(n, 41, entry.actualTotal, 9, 2);
-    PrintTheLine(n);
-    if (++lines == kLinesPerPage) {
-      PrintSummaryHeader(n, scope, false);
-      lines = 0;
-    }
+    PutPrintAmount(n, 41, Amount(entry.actualTotal));
+    pages.Line();
   }
-  PrintBlankLine(n);
+  pages.EndItems();
   ClearPrintLine(n);
   PutPrintText(n, 0, kSummaryRule);
   PrintTheLine(n);
   PrintBlankLine(n);
   ClearPrintLine(n);
   PutPrintText(n, 5, "TOTAL");
-  PutPrintAmount(n, 41, table.grandTotal, 9, 2);
+  PutPrintAmount(n, 41, Amount(table.grandTotal));
   PrintTheLine(n);
-  PrintFormFeed(n);
+  pages.End();
 }
 
 void ShowBankBalances(Norva& n) {
@@ -73,7 +71,9 @@ void ShowBankBalances(Norva& n) {
   while (trans.Next(r)) CountTransaction(r, OtherTypes::kPassedOver, balances);
   trans.Close();
   // The screen shows 9-digit amounts: the last 9 digits of each balance.
-  constexpr int kShown = kWideDigits - kAmountDigits;
+  const auto shown = [](const char(&balance)[kWideDigits]) {
+    return WideAmount(balance).Low<kAmountDigits>();
+  };
 
   BankTable banks;
   if (LoadBankTable(n.host.Files(), banks) == OpenResult::kFailed) {
@@ -91,11 +91,11 @@ void ShowBankBalances(Norva& n) {
     const char digit = static_cast<char>('1' + bank);
     PutText(n, &digit, row, 18, 1);
     PutText(n, banks.slots[bank].name, row, 20, sizeof banks.slots[bank].name);
-    ShowAmount(n, balances.balance[bank] + kShown, 9, 2, row, 51, false);
+    ShowAmount(n, shown(balances.balance[bank]), row, 51, false);
   }
   FillChars(n, 16, 18, 43, '-');
   PutText(n, "Total", 17, 18);
-  ShowAmount(n, balances.total + kShown, 9, 2, 17, 51, false);
+  ShowAmount(n, shown(balances.total), 17, 51, false);
   FillChars(n, 18, 18, 43, '=');
   PutText(n, "Press ENTER to return", 23, 5);
   WaitForAnyKey(n);

@@ -42,6 +42,17 @@ TEST_F(SummaryTest, PrintedSummariesMatchTheirPages) {
   EXPECT_EQ(ReadFile("trans.fil"), trans);
 }
 
+// Both summaries over three pages: 100 categories fill two pages of 50, so
+// the third holds the header and the total.
+TEST_F(SummaryTest, PrintedSummariesMatchTheirPagesOverSeveralPages) {
+  WriteFile("tcode.fil", testing::ManyCategories(100));
+  WriteFile("trans.fil", testing::ManyTransactions(100));
+  ASSERT_TRUE(RunMenu("S<Esc>"));
+  EXPECT_EQ(Printed(), TestData("summary_bank_pages.prn"));
+  ASSERT_TRUE(RunMenu("T<Esc>"));
+  EXPECT_EQ(Printed(), TestData("summary_all_pages.prn"));
+}
+
 TEST_F(SummaryTest, PagesHoldFiftyCategories) {
   std::string tcode;
   for (int i = 0; i < 51; ++i) tcode += Category(std::to_string(10 + i), "Category");

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "console/digit_string.h"
 #include "console/digits.h"
 #include "console/screen.h"
 #include "tax/tax_table_file.h"
@@ -39,15 +40,19 @@ constexpr PhaseOut kPhaseOuts[] = {
 
 int Val(char c) { return static_cast<unsigned char>(c) & 0x0F; }
 
-const char* End(const char* amount) { return amount + kN - 1; }
-char* End(char* amount) { return amount + kN - 1; }
+// Stores `value` in the kN digits at `to`.
+void Put(char* to, const Amount& value) { std::memcpy(to, value.data(), kN); }
 
 // r = a + b and r = m - s, carry into r's carry cell.
 void Add(CarriedAmount& r, const char* a, const char* b) {
-  AddDigits(End(a), End(b), End(r.digits), kN);
+  Amount sum = Amount::At(a);
+  r.carry = static_cast<char>(sum.AddCarrying(Amount::At(b)));
+  sum.CopyTo(r.digits);
 }
 void Subtract(CarriedAmount& r, const char* m, const char* s) {
-  SubtractDigits(End(s), End(m), End(r.digits), kN);
+  Amount difference = Amount::At(m);
+  r.carry = static_cast<char>(difference.SubtractBorrowing(Amount::At(s)));
+  difference.CopyTo(r.digits);
 }
 
 // r = the sum of two or more amounts, added left to right.
@@ -123,7 +128,7 @@ void ScaleByShare(const char* amount, int num, int den, char* dest) {
   const int cents = (2 * remainder * num + den) / (2 * den);
   rest[kN - 2] = static_cast<char>('0' + cents / 10);
   rest[kN - 1] = static_cast<char>('0' + cents % 10);
-  AddDigitsNoCarry(End(dest), End(rest), End(dest), kN);
+  Put(dest, Amount::At(dest) + Amount::At(rest));
 }
 
 // The steps of `step` it takes to cover `excess` (any part of a step
@@ -134,7 +139,7 @@ int Steps(const char* excess, const char* step, int most) {
   const char zero[kN] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
   int steps = 0;
   while (steps < most && !IsNegativeDigits(left) && std::memcmp(left, zero, kN) != 0) {
-    SubtractDigitsNoCarry(End(step), End(left), End(left), kN);
+    Put(left, Amount::At(left) - Amount::At(step));
     ++steps;
   }
   return steps;
@@ -183,10 +188,9 @@ void AddExemptionPhaseOut(const char year[2], int status, TaxWorksheet& w) {
   if (status == 3 && against > 0) Add(w.tax, w.tax.digits, PhaseOutFixedAmount(year));
   char ofExemptions[kN];
   MultiplyByFactor(w.personalExemptions.digits, kPhaseOutRate, ofExemptions);
-  char excess[kN];
-  SubtractDigitsNoCarry(End(limit), End(w.taxableIncome.digits), End(excess), kN);
+  const Amount excess = Amount(w.taxableIncome.digits) - Amount::At(limit);
   char ofExcess[kN];
-  MultiplyByFactor(excess, kPhaseOutStep, ofExcess);
+  MultiplyByFactor(excess.data(), kPhaseOutStep, ofExcess);
   Add(w.tax, w.tax.digits, Compare(ofExemptions, ofExcess) < 0 ? ofExemptions : ofExcess);
 }
 
@@ -210,7 +214,7 @@ void PersonalExemptions(const LongTaxTable& t, int status, const TaxWorksheet& w
   const StatusFigures& f = t.status[status - 1];
   if (rate == 0 || Compare(agi, f.phaseOutOver) <= 0) return;
   char excess[kN];
-  SubtractDigitsNoCarry(End(f.phaseOutOver), End(agi), End(excess), kN);
+  Put(excess, Amount::At(agi) - Amount::At(f.phaseOutOver));
   const int all = 10000;  // hundredths of a percent
   const int share = std::min(all, rate * Steps(excess, f.phaseOutStep, (all + rate - 1) / rate));
   char factor[11];
@@ -254,7 +258,7 @@ void LimitItemizedDeductions(const LongTaxTable& t, int status, const TaxWorkshe
   if (const int rate = SmallNumber(t.limitRate, sizeof t.limitRate);
       rate != 0 && Compare(agi, f.limitOver) > 0) {
     char excess[kN];
-    SubtractDigitsNoCarry(End(f.limitOver), End(agi), End(excess), kN);
+    Put(excess, Amount::At(agi) - Amount::At(f.limitOver));
     char factor[11];
     FactorOfHundredths(rate, factor);
     char ofIncome[kN];
@@ -322,7 +326,7 @@ void RateScheduleTax(const LongTaxTable& table, int status, const char* taxableI
     }
   }
   char excess[kN];
-  SubtractDigitsNoCarry(End(row->over), End(taxableIncome), End(excess), kN);
+  Put(excess, Amount::At(taxableIncome) - Amount::At(row->over));
   // The rate in tenths of a percent is rate x 1000 millionths.
   char factor[11] = {'0',          '0',          '0', '0', '0', row->rate[0],
                      row->rate[1], row->rate[2], '0', '0', '0'};

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "console/norva.h"
+#include "console/paginator.h"
 #include "console/print.h"
 #include "ui/form.h"
 #include "ui/layout.h"
@@ -222,20 +223,17 @@ void ForEachLiveRecord(RecordFile& file, Each&& each) {
   }
 }
 
-// A paged listing: `header()`, then `detail(record)` for every live record
-// of `file` in file order; after every `pageLines` detail lines a form feed
-// and the header again (so the first page has none before it).
-template <typename Header, typename Detail>
-void PrintPages(Norva& n, RecordFile& file, int pageLines, Header&& header, Detail&& detail) {
-  header();
-  int lines = 0;
+// A paged listing of every live record of `file` in file order: the first
+// page's heading (pages.Begin), then `detail(record)` for each record,
+// printing its `recordLines` lines, which `pages` counts. What follows the
+// last record, and the closing form feed where the listing has one
+// (pages.End), are the caller's.
+template <typename Detail>
+void PrintPages(Paginator& pages, RecordFile& file, int recordLines, Detail&& detail) {
+  pages.Begin();
   ForEachLiveRecord(file, [&](const char* record) {
     detail(record);
-    if (++lines >= pageLines) {
-      PrintFormFeed(n);
-      header();
-      lines = 0;
-    }
+    pages.Count(recordLines);
   });
 }
 

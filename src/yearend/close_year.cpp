@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "console/digit_string.h"
 #include "console/digits.h"
 #include "console/replace_file.h"
 #include "ui/layout.h"
@@ -43,39 +44,25 @@ class RecordWriter {
   bool ok_ = true;
 };
 
-// The nine banks' nets: per bank a carry cell, then 9 digits with 2
-// decimals (ten's complement when negative).
+// The nine banks' nets, 9 digits with 2 decimals (ten's complement when
+// negative).
 class BankNets {
  public:
-  BankNets() {
-    for (auto& net : nets_) {
-      net.fill('0');
-      net[0] = 0;
-    }
-  }
-
   void Count(const TransactionRecord& r) {
     if (r.bankNumber < '1' || r.bankNumber > '9') return;
-    char* end = Digits(r.bankNumber) + kAmountDigits - 1;
-    const char* amountEnd = r.amount + kAmountDigits - 1;
+    Amount& net = nets_[r.bankNumber - '1'];
     if (SubtractsFromBalance(r.type)) {
-      SubtractDigits(amountEnd, end, end, kAmountDigits);
+      net -= Amount(r.amount);
     } else {
-      AddDigits(end, amountEnd, end, kAmountDigits);
+      net += Amount(r.amount);
     }
   }
 
-  const char* Digits(char bank) const { return nets_[bank - '1'].data() + 1; }
-  bool IsZero(char bank) const {
-    const char* d = Digits(bank);
-    for (int i = 0; i < kAmountDigits; ++i)
-      if (d[i] != '0') return false;
-    return true;
-  }
+  const char* Digits(char bank) const { return nets_[bank - '1'].data(); }
+  bool IsZero(char bank) const { return nets_[bank - '1'] == Amount(); }
 
  private:
-  char* Digits(char bank) { return nets_[bank - '1'].data() + 1; }
-  std::array<std::array<char, 1 + kAmountDigits>, kBankCount> nets_;
+  std::array<Amount, kBankCount> nets_;
 };
 
 // One pass over every whole record of `file` from the first. False when a
