@@ -240,6 +240,7 @@ class Statement {
     Build(kDoubleRule);
     Send(/*last=*/true);
     PrintFormFeed(n_);
+    EndPrintJob(n_);
   }
 
   template <size_t N>

@@ -90,6 +90,7 @@ void PrintAllBudgets(Norva& n) {
     }
   }
   PrintFormFeed(n);
+  EndPrintJob(n);
 }
 
 void RunBudgetMenu(Norva& n) {

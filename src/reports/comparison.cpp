@@ -124,6 +124,7 @@ void PrintBudgetComparison(Norva& n) {
   PutFigures(n, totalBudget, totalActual, totalDifference);
   PrintTheLine(n);
   PrintFormFeed(n);
+  EndPrintJob(n);
 }
 
 }  // namespace norva

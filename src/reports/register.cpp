@@ -265,7 +265,9 @@ void BuildRegisterLine(Norva& n, const TransactionRecord& r, const char* balance
 
 RegisterEnd RunRegister(Norva& n, TransactionSource& trans, const RegisterSelection& selection,
                         ReportMode mode, RegisterTotals& totals) {
-  return RegisterRun(n, mode, totals).Run(trans, selection);
+  const RegisterEnd end = RegisterRun(n, mode, totals).Run(trans, selection);
+  if (mode == ReportMode::kPrint) EndPrintJob(n);
+  return end;
 }
 
 }  // namespace norva

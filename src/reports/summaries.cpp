@@ -62,6 +62,7 @@ void PrintCategorySummary(Norva& n, SummaryScope scope) {
   PutPrintAmount(n, 41, table.grandTotal, 9, 2);
   PrintTheLine(n);
   PrintFormFeed(n);
+  EndPrintJob(n);
 }
 
 void ShowBankBalances(Norva& n) {
