@@ -1,6 +1,7 @@
 #include "tax/tax_calc.h"
 
 #include <algorithm>
+#include <cctype>
 #include <initializer_list>
 #include <string>
 
@@ -111,8 +112,17 @@ void AdjustedGrossIncome(const TaxWorksheet& w, CarriedAmount& total, CarriedAmo
 }
 
 bool LoadTable(Norva& n, const TaxWorksheet& w) {
-  if (UseTaxTable(n, &w.taxYear[1]) == TableLoad::kOk) return true;
-  ShowTaxMessage(n, kTaxTableNotFound);
+  const char* yy = &w.taxYear[1];
+  switch (UseTaxTable(n, yy)) {
+    case TableLoad::kOk:
+      return true;
+    case TableLoad::kNotFound:
+      ShowTaxMessage(n, kTaxTableNotFound);
+      break;
+    case TableLoad::kNotATable:
+      ShowTaxMessage(n, TaxTableDamagedMessage(yy));
+      break;
+  }
   return false;
 }
 
@@ -133,6 +143,12 @@ void AddExemptionPhaseOut(const char year[2], int status, TaxWorksheet& w) {
 }
 
 }  // namespace
+
+std::string TaxTableDamagedMessage(const char yy[2]) {
+  std::string name = TaxTableFileName(yy);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name + " damaged- Enter valid year.";
+}
 
 void ShowTaxMessage(Norva& n, std::string_view message) {
   std::string field(kMessageWidth, ' ');
