@@ -100,14 +100,14 @@ bool Settles(SettleResult result) {
   return result != SettleResult::kFailed && result != SettleResult::kDamaged;
 }
 
-// Step 1: G or F2 goes on (true), E or Escape leaves (false); any other key
-// beeps and shows the screen again.
 void DrawExplanation(Norva& n) {
   DrawLayout(n, kScreen);
   for (int row = kTextTop; row < kTextTop + 13; ++row)
     SetAttr(n, row, kTextLeft, kTextWidth, n.config.entryAttr);
 }
 
+// Step 1: G or F2 goes on (true), E or Escape leaves (false); any other key
+// beeps and shows the screen again.
 bool AskToGoAhead(Norva& n) {
   for (;;) {
     DrawExplanation(n);
@@ -145,7 +145,8 @@ class YearHooks : public FormHooks {
         WaitForAnyKey(n_);
         return FormStep::kFinish;
       case CloseYearResult::kInterrupted: {
-        // A mark left by a closing of this run (its folder sync failed).
+        // A mark that a closing of this run left behind (its folder sync
+        // failed, or the mark could not be removed).
         const SettleResult settled = SettleInterruptedYearEnd(n_);
         return Settles(settled) ? FormStep::kRestart : FormStep::kFinish;
       }
