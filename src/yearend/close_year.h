@@ -14,17 +14,18 @@
 // A piece shorter than a record at the end of trans.fil is nobody's record:
 // it goes to neither file (trans.bkp keeps it).
 //
-// Nothing is lost at any step, and no record is archived twice. Before
-// the archive is appended to, the mark yearend.job (closing_mark.h) records
-// the year, the pivot, the archive's length and trans.fil's checksum; the
-// new trans.fil is built as trans.tmp and the archive is appended to and
-// flushed before trans.fil is replaced in one step (ReplaceFile); then the
-// mark is removed. A failure before the replace removes trans.tmp, cuts the
-// archive back to its old length (removes it when this run created it) and
-// removes the mark, leaving trans.fil and trans.bkp as they were. A stop at
-// any call leaves trans.fil holding its old or its new content whole; the
-// mark left behind then tells SettleInterruptedClosing which, and it puts
-// the archive back to match.
+// Nothing is lost at any step, and once a mark left behind is settled no
+// record is archived twice. Before the archive is appended to, the mark
+// yearend.job (closing_mark.h) records the year, the pivot, the archive's
+// length and trans.fil's checksum; the new trans.fil is built as trans.tmp
+// and the archive is appended to and flushed before trans.fil is replaced
+// in one step (ReplaceFile); then the mark is removed. A failure before the
+// replace removes trans.tmp, cuts the archive back to its old length
+// (removes it when this run created it) and removes the mark, leaving
+// trans.fil and trans.bkp as they were. A stop at any call leaves trans.fil
+// holding its old or its new content whole; the mark left behind then
+// tells SettleInterruptedClosing which, and it puts the archive back to
+// match.
 #pragma once
 
 #include <string>
@@ -50,8 +51,9 @@ enum class CloseYearResult {
                        // archive; until then trans.fil must not change.
   kNotConfirmed,       // done, but the folder could not be synced afterwards:
                        // a power loss now could bring the old trans.fil back.
-                       // The mark stays for SettleInterruptedClosing, which
-                       // then cuts the archive back (or just removes it).
+                       // The mark stays for SettleInterruptedClosing: it
+                       // then cuts the archive back, or, finding trans.fil
+                       // replaced, just removes the mark.
   kInterrupted,        // the mark of an earlier closing is there, not yet
                        // settled; nothing was done
 };
