@@ -4,7 +4,8 @@
 // terminal or any file; a bad command line prints the usage to stderr and
 // exits 2, as does a FOLDER that cannot be entered. Exit code 1: no usable
 // terminal, or start-up refused to go on; 128 + the signal when Ctrl-C,
-// SIGTERM or SIGHUP ended the run (after the screens saved what they keep).
+// SIGQUIT, SIGTERM or SIGHUP ended the run (after the screens saved what
+// they keep).
 //
 // norva export WHAT ...: the household's files as CSV or as a journal on
 // stdout (export/export.h), without a terminal and without taking the

@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "household/files.h"
 #include "ui/menu_driver.h"
+#include "yearend/year_end.h"
 
 namespace norva {
 namespace {
@@ -263,6 +264,9 @@ bool StartUp(Norva& n) {
                          "This copy has changed nothing and ends now."});
     return false;
   }
+  // A year end stopped part way is put right before anything else looks at
+  // trans.fil (it may even have to give trans.fil its name back).
+  SettleInterruptedYearEnd(n);
   if (ReportMissingFile(n)) return false;
   LoadConfig(n);
   ShowBanner(n);
@@ -315,10 +319,24 @@ void ToggleColours(Norva& n) {
   }
 }
 
+namespace {
+
+// A year end whose mark could not be settled must find trans.fil as it
+// left it, or settling would take it for finished: until it is settled,
+// the items other than Year End, Help, Color Option and End are refused
+// (each try settles again and says how it went).
+bool YearEndSettled(Norva& n) { return SettleInterruptedYearEnd(n) != SettleResult::kFailed; }
+
+}  // namespace
+
 void RunMainMenu(Norva& n) {
   for (;;) {
     DrawMainScreen(n);
     int choice = RunMenu(n, kMainMenu);
+    if (choice != kYearEnd && choice != kHelp && choice != kColours && choice != kEnd &&
+        choice != kMenuEscape && !YearEndSettled(n)) {
+      continue;
+    }
     switch (choice) {
       case kCheckbook:
       case kReports:

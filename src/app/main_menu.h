@@ -9,16 +9,19 @@
 namespace norva {
 
 // Start-up steps 2 to 6: configuration, banner, date, bank.fil and
-// tcode.fil. Before them the folder is claimed for this copy, and a
-// household file found missing while its backup is there is reported
-// (naming both) instead of being created anew. Returns false after any of
+// tcode.fil. Before them the folder is claimed for this copy, a year end
+// stopped part way is settled (SettleInterruptedYearEnd: its message, a
+// key), and a household file found missing while its backup is there is
+// reported (naming both) instead of being created anew. Returns false after any of
 // these refusals or the start-up open error (shown, key read; nothing
 // written when the folder is taken or a file is missing): the program then
 // ends.
 bool StartUp(Norva& n);
 
 // The main-menu loop, until End or Escape; End's farewell is on the screen
-// when it returns.
+// when it returns. Before any item but Year End, Help, Color Option and End
+// a year end stopped part way is settled; while that fails the item is
+// refused after its message, and the menu is shown again.
 void RunMainMenu(Norva& n);
 
 // Item S: trans.fil copied byte for byte to trans.bkp in pieces of 2016

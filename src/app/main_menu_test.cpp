@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "app/app.h"
+#include "console/dates.h"
 #include "host/fault_file_system.h"
 #include "host/forwarding_file_system.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "household/testutil.h"
+#include "yearend/close_year.h"
 
 namespace norva {
 namespace {
@@ -26,8 +29,8 @@ class MainMenuTest : public ::testing::Test {
  protected:
   // Runs the whole program on `keys`; returns true when it ended by itself
   // (its exit code is then in exitCode_).
-  bool RunProgram(const char* keys) {
-    host_ = std::make_unique<ScriptHost>(keys);
+  bool RunProgram(const char* keys, std::unique_ptr<FileSystem> files = NewPosixFileSystem()) {
+    host_ = std::make_unique<ScriptHost>(keys, std::move(files));
     exitCode_ = -1;
     return testing::RunsToEnd([&] { exitCode_ = RunNorva(*host_); });
   }
@@ -360,6 +363,88 @@ TEST_F(MainMenuTest, FailedBackupIsReported) {
     EXPECT_EQ(ReadFile("trans.bkp"), "old backup");
     EXPECT_FALSE(testing::FileExists("trans.bkp.new"));
   }
+}
+
+// A year end stopped between the archive's append and the switch (here by
+// a stop at the switch's rename): the archive holds the records that are
+// still in trans.fil.
+const std::string kOlderArchived =
+    testing::TransactionBytes("021584", "00100", "Older", "000000700", 'C', '1', "FD", ' ', 'Y');
+const std::string kCleared85 =
+    testing::TransactionBytes("031585", "00101", "Grocer", "000001250", 'C', '1', "FD", ' ', 'Y');
+void StopAYearEnd() {
+  WriteFile("bank.fil", "Bank");
+  WriteFile("trans.fil", kCleared85);
+  WriteFile("trans.a85", kOlderArchived);
+  FaultFileSystem stop(NewPosixFileSystem());
+  stop.FailAllAfterFault(true);
+  stop.FailRename(1, "trans.fil");
+  CloseYear(stop, "85", kDefaultCenturyPivot);
+  ASSERT_EQ(ReadFile("trans.a85"), kOlderArchived + kCleared85);
+  ASSERT_TRUE(testing::FileExists("yearend.job"));
+}
+
+// Start-up settles it before the banner and says so, waiting for a key.
+TEST_F(MainMenuTest, StartUpSettlesAStoppedYearEnd) {
+  StopAYearEnd();
+  EXPECT_FALSE(RunProgram(""));
+  EXPECT_EQ(host_->Text(24, 1, 38), testing::Padded("Year End 85 interrupted - undone", 38));
+  EXPECT_EQ(host_->Beeps(), 1);
+  EXPECT_EQ(ReadFile("trans.a85"), kOlderArchived);
+  EXPECT_EQ(ReadFile("trans.fil"), kCleared85);
+  EXPECT_FALSE(testing::FileExists("yearend.job"));
+  EXPECT_FALSE(testing::FileExists("trans.tmp"));
+
+  // A run without a mark shows nothing of it: the banner's beep alone.
+  EXPECT_FALSE(RunProgram("x"));
+  EXPECT_EQ(host_->Text(1, 75, 5), "MENU ");
+  EXPECT_EQ(host_->Beeps(), 1);
+}
+
+// The archive of a stopped year end cannot be cut back: the mark stays,
+// and until it is settled every item that could change trans.fil is
+// refused after telling so (trans.fil must stay as the mark knows it).
+class ArchiveWillNotOpen : public FaultFileSystem {
+ public:
+  using FaultFileSystem::FaultFileSystem;
+  OpenResult Open(const std::string& name, std::unique_ptr<File>* file) override {
+    return name == "trans.a85" ? OpenResult::kFailed : FaultFileSystem::Open(name, file);
+  }
+};
+
+TEST_F(MainMenuTest, ItemsWaitForAStoppedYearEndToBeSettled) {
+  StopAYearEnd();
+  const std::string disk = testing::Padded("Year End 85 interrupted - Disk Error", 38);
+  auto broken = [] { return std::make_unique<ArchiveWillNotOpen>(NewPosixFileSystem()); };
+  EXPECT_FALSE(RunProgram("", broken()));
+  EXPECT_EQ(host_->Text(24, 1, 38), disk);
+
+  // The checkbook is refused, the menu shown again; so is Year End's Z01.
+  EXPECT_FALSE(RunProgram("x c", broken()));
+  EXPECT_EQ(host_->Text(24, 1, 38), disk);
+  EXPECT_FALSE(RunProgram("x cx", broken()));
+  EXPECT_EQ(host_->Text(1, 75, 5), "MENU ");
+  EXPECT_FALSE(RunProgram("x y", broken()));
+  EXPECT_EQ(host_->Text(1, 75, 5), "Z01  ");
+  EXPECT_EQ(host_->Text(24, 1, 38), disk);
+  EXPECT_FALSE(RunProgram("x yx", broken()));
+  EXPECT_EQ(host_->Text(1, 75, 5), "MENU ");
+  EXPECT_TRUE(RunProgram("x e", broken()));
+  EXPECT_EQ(ReadFile("trans.a85"), kOlderArchived + kCleared85);
+  EXPECT_EQ(ReadFile("trans.fil"), kCleared85);
+
+  // Once the archive can be cut back, the next item settles it first.
+  auto later = [] {
+    auto files = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+    files->FailTruncate(1);  // still at start-up
+    return files;
+  };
+  EXPECT_FALSE(RunProgram("x c", later()));
+  EXPECT_EQ(host_->Text(24, 1, 38), testing::Padded("Year End 85 interrupted - undone", 38));
+  EXPECT_FALSE(RunProgram("x cx", later()));
+  EXPECT_EQ(host_->Text(1, 75, 5), "A01  ");
+  EXPECT_EQ(ReadFile("trans.a85"), kOlderArchived);
+  EXPECT_FALSE(testing::FileExists("yearend.job"));
 }
 
 }  // namespace

@@ -320,8 +320,7 @@ class CheckRun : public FormHooks {
       if (k.extended && k.code == kF9) {
         AddToRecurring();
       } else if (k.extended && k.code == kF10) {
-        PrintAndRecord();
-        return FormStep::kRestart;
+        if (PrintAndRecord()) return FormStep::kRestart;
       } else {
         Beep(n_);
       }
@@ -336,13 +335,20 @@ class CheckRun : public FormHooks {
     }
   }
 
-  void PrintAndRecord() {
+  // F10. Only a check that reached the printer whole is recorded: one whose
+  // printout failed is told, changes nothing, and its form waits at this
+  // step to be printed again. False then.
+  bool PrintAndRecord() {
+    PrintCheck();
+    if (!EndPrintJob(n_)) {
+      ClearMessage(n_);
+      return false;
+    }
     if (link_ >= 0 && !recur_->Rewrite(link_, &form_)) writeError_ = "Write Error RECUR.FIL";
     std::memcpy(Working().lastDate, form_.lastDate, sizeof form_.lastDate);
     if (std::memcmp(form_.checkNumber, "00000", 5) != 0) {
       std::memcpy(Working().lastCheckNumber, form_.checkNumber, 5);
     }
-    PrintCheck();
     TransactionRecord t = BlankTransaction();
     std::memcpy(t.date, form_.lastDate, sizeof t.date);
     std::memcpy(t.checkNumber, form_.checkNumber, sizeof t.checkNumber);
@@ -354,6 +360,7 @@ class CheckRun : public FormHooks {
     // Told on the next form, so that a check printed is never left
     // unrecorded without a word.
     if (!s_.trans || !AppendTransaction(*s_.trans, t)) writeError_ = "Write Error TRANS.FIL";
+    return true;
   }
 
   void AlignmentPause() {

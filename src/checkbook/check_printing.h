@@ -21,11 +21,13 @@ namespace norva {
 // opened, "Open Error TRANS.FIL" is shown, a key waited for, and the call
 // returns with both closed and nothing written.
 //
-// A printed check (F10) first writes the form over the recurring record it
-// came from or was stored as, then sets the working entry's last date (and
-// its last check number, unless the check's number is 00000), prints the
-// check with its stub (the first check of a run pausing until G confirms
-// the alignment) and appends a 'C' transaction to s.trans. A check left
+// A printed check (F10) is printed first, with its stub (the first check of
+// a run pausing until G confirms the alignment), and the print job ended
+// (EndPrintJob). When the printout failed, that is told and nothing else
+// happens: the form stays at its F9/F10 step. Otherwise the form is written
+// over the recurring record it came from or was stored as, the working
+// entry's last date is set (and its last check number, unless the check's
+// number is 00000) and a 'C' transaction appended to s.trans. A check left
 // before F10 changes nothing but recur.fil (F9). On leaving, `saveTable`
 // is called (cknr.fil takes the table) and trans.fil is closed. Needs a free
 // screen save slot (the lookup window, the category window).

@@ -11,6 +11,9 @@
 #include "checkbook/recurring.h"
 #include "console/testutil.h"
 #include "host/fault_file_system.h"
+#include "host/script_host.h"
+#include "host/spool_printer.h"
+#include "host/test_support.h"
 #include "household/testutil.h"
 
 namespace norva {
@@ -353,6 +356,55 @@ TEST_F(CheckPrintingTest, ControlCharactersOfTheFileAreNotPrinted) {
     EXPECT_TRUE(c >= 0x20 || c == '\r' || c == '\n') << static_cast<int>(c);
   }
   EXPECT_EQ(ReadFile("trans.fil").substr(11, 39), Padded("Tab Co", 30) + "000000500");
+}
+
+// The printer is the spool file norva.prn on a disk whose first write to
+// it fails: the check, small enough to wait in the spool's buffer, is lost
+// when the job ends. That is told, waiting for a key; nothing is recorded
+// (no transaction, no last date or number, the recurring record as it
+// was), and the form waits at F10 to be printed again.
+TEST_F(CheckPrintingTest, ACheckWhosePrintoutFailedIsToldAndNotRecorded) {
+  auto runWithFullSpool = [this](const std::string& keys) {
+    auto files = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+    files->FailWrite(1, WriteFault::kNothing, "norva.prn");
+    SpoolPrinter spool(*files);
+    host_ = std::make_unique<ScriptHost>(keys, std::move(files));
+    host_->SetPrinter(&spool);
+    n_ = std::make_unique<Norva>(*host_);
+    const bool ended = testing::RunsToEnd([&] { RunCheckbookMenu(*n_); });
+    host_->SetPrinter(nullptr);
+    return ended;
+  };
+  const std::string power = Recurring("Power Co", "000004500", "120189", "00077");
+  WriteFile("cknr.fil", Table("011590", "00100"));
+  WriteFile("recur.fil", Placeholder() + power);
+  const std::string picked = "P031590<Enter><Enter><F7><Down><Enter><Enter><Enter><Enter><F10>G";
+  EXPECT_FALSE(runWithFullSpool(picked));
+  EXPECT_EQ(Message(), Padded("Printer Error NORVA.PRN", 30));
+  EXPECT_EQ(host_->Beeps(), 2);  // the alignment pause's, then the error's
+  EXPECT_EQ(ReadFile("norva.prn"), "");
+
+  // Left field by field back to the date and out: the table is saved as it
+  // was.
+  std::string leave;
+  for (int i = 0; i < 11; ++i) leave += "<Esc>";
+  EXPECT_TRUE(runWithFullSpool(picked + "x" + leave));
+  EXPECT_EQ(ReadFile("trans.fil"), "");
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("011590", "00100"));
+  EXPECT_EQ(ReadFile("recur.fil"), Placeholder() + power);
+
+  // F10 again, once the spool takes it: printed once, recorded once.
+  EXPECT_FALSE(runWithFullSpool(picked + "x"));
+  EXPECT_EQ(Message(), std::string(30, ' '));
+  EXPECT_EQ(host_->Text(17, 14, 15), "F10 Print Check");
+  EXPECT_TRUE(runWithFullSpool(picked + "x<F10><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"),
+            testing::TransactionBytes("031590", "00101", "Power Co", "000004500", 'C', '1', "UT"));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", "00101"));
+  EXPECT_EQ(ReadFile("norva.prn").size(), kCheckBytes);
+  std::string rewritten = power;
+  rewritten.replace(offsetof(RecurringCheckRecord, lastDate), 11, "03159000101");
+  EXPECT_EQ(ReadFile("recur.fil"), Placeholder() + rewritten);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "console/keyboard.h"
 #include "console/screen.h"
 
 namespace norva {
@@ -11,19 +12,14 @@ namespace {
 
 // Kept in the run tables for the rest of the run.
 struct PrinterState {
-  bool failureReported = false;
+  bool jobFailed = false;  // a byte of the job in hand was lost
 };
 
 PrinterState& StateOf(Norva& n) { return n.tables.Get<PrinterState>(); }
 
-// The user learns once that the printout is going nowhere; after that the
-// report runs on so the screen flow is the same as with a working printer.
-void NoteFailure(Norva& n) {
-  PrinterState& state = StateOf(n);
-  if (state.failureReported) return;
-  state.failureReported = true;
-  ShowError(n, kPrinterFailedMessage);
-}
+// The job runs on, so the screen flow is the same as with a working
+// printer; the user is told at its end.
+void NoteFailure(Norva& n) { StateOf(n).jobFailed = true; }
 
 void SendBytes(Norva& n, const char* bytes, int count) {
   if (!n.host.PrintBytes(reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(count))) {
@@ -71,6 +67,17 @@ void PrintFormFeed(Norva& n) {
   static constexpr char kFeed[1] = {static_cast<char>(kFormFeed)};
   SendBytes(n, kFeed, 1);
   if (!n.host.FlushPrinter()) NoteFailure(n);
+}
+
+bool EndPrintJob(Norva& n) {
+  PrinterState& state = StateOf(n);
+  const bool delivered = n.host.FlushPrinter() && !state.jobFailed;
+  state.jobFailed = false;
+  if (!delivered) {
+    ShowError(n, kPrinterFailedMessage);
+    WaitForAnyKey(n);
+  }
+  return delivered;
 }
 
 }  // namespace norva

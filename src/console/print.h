@@ -4,10 +4,13 @@
 // goes to the host's printer in one call (Host::PrintBytes), every byte
 // unchanged.
 //
-// A printer the host cannot deliver to (its spool cannot be opened or
-// written) is reported once per run in the message box, with a beep;
-// printing then carries on and the undelivered bytes are lost. The
-// "reported already" state lives in the run tables.
+// Printing comes in jobs (one report, one check, one set of labels), each
+// ended by EndPrintJob before the screen that printed is left. A job any
+// byte of which the host could not deliver (its spool cannot be opened or
+// written), at the time or when its buffer was written out, is told then,
+// whether or not it ended with a form feed; printing carries on meanwhile
+// and the undelivered bytes are lost. The job's state lives in the run
+// tables.
 #pragma once
 
 #include <algorithm>
@@ -22,8 +25,8 @@ namespace norva {
 constexpr int kPrintLineWidth = 80;
 constexpr uint8_t kFormFeed = 0x0C;
 
-// The message shown (once) when the printer does not take a byte.
-inline constexpr std::string_view kPrinterFailedMessage = "Printer spool not writable";
+// The message of a print job that did not wholly reach the printer.
+inline constexpr std::string_view kPrinterFailedMessage = "Printer Error NORVA.PRN";
 
 // Sets the 80 characters of the print line to spaces (the line end stays).
 inline void ClearPrintLine(Norva& n) { std::memset(n.printLine.text, ' ', kPrintLineWidth); }
@@ -67,5 +70,12 @@ void PrintBlankLine(Norva& n);
 // Sends FF (0Ch) and asks the host to push buffered bytes out, so the spool
 // holds every finished page.
 void PrintFormFeed(Norva& n);
+
+// Ends the print job: asks the host to push buffered bytes out. When that
+// failed, or any byte sent since the last EndPrintJob was lost, shows
+// kPrinterFailedMessage in the message box with a beep and waits for a key
+// (the box stays on the screen). Returns true when every byte of the job
+// reached the printer; the next job starts afresh either way.
+bool EndPrintJob(Norva& n);
 
 }  // namespace norva

@@ -62,7 +62,8 @@ constexpr uint8_t kDel = 0x53;
 }  // namespace key
 
 // Thrown by a host's ReadKey when the run is to end at once: the terminal
-// host on Ctrl-C, SIGTERM or a closed terminal (SIGHUP). Every screen that
+// host on Ctrl-C, Ctrl-\ (SIGQUIT), SIGTERM or a closed terminal (SIGHUP).
+// Every screen that
 // keeps something leaving would save (the checkbook menu's check-number
 // table) saves it on the way out and rethrows; a record half typed is not
 // written. main() then restores the terminal and ends with 128 + signal.

@@ -28,8 +28,8 @@ namespace {
 // is safe in one: set a flag, or write bytes and reset the terminal's modes
 // with plain system calls; curses is never called from a handler.
 volatile sig_atomic_t gCursesActive = 0;
-// The signal that asked the run to end (Ctrl-C, SIGTERM, SIGHUP), or 0. The
-// next key read sees it and ends the run through RunInterrupted.
+// The signal that asked the run to end (Ctrl-C, Ctrl-\, SIGTERM, SIGHUP), or
+// 0. The next key read sees it and ends the run through RunInterrupted.
 volatile sig_atomic_t gEndSignal = 0;
 struct termios gSavedModes;
 bool gHaveSavedModes = false;
@@ -37,8 +37,10 @@ bool gHaveSavedModes = false;
 char gResetBytes[128];
 size_t gResetLength = 0;
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGQUIT asks to end as the others do (its core dump would tell nothing of
+// use here), so it too leaves the screens to save what they keep.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction gPreviousEnd[std::size(kEndSignals)];
 struct sigaction gPrevious[std::size(kFatalSignals)];
 

@@ -16,7 +16,8 @@
 // numeric keypad is left in numeric mode, and Ctrl-S reaches the program
 // (it does not stop the terminal's output).
 //
-// Ctrl-C, SIGTERM and SIGHUP (a closed terminal) end the run in good order:
+// Ctrl-C, Ctrl-\ (SIGQUIT), SIGTERM and SIGHUP (a closed terminal) end the
+// run in good order:
 // the signal only sets a flag, and the key read that notices it (the one in
 // progress, or the next) throws RunInterrupted, so the screens save what
 // leaving them would save; main() then puts the terminal back and exits

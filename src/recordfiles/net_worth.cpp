@@ -232,6 +232,7 @@ class Statement {
     Build(kDoubleRule);
     PrintTheLine(n_);
     pages_.End();
+    EndPrintJob(n_);
   }
 
   template <size_t N>

@@ -31,7 +31,8 @@ void RunNetWorth(Norva& n);
 // zero); every heading is always printed. Totals are kept wide and a value
 // that does not fit its printed field is printed as asterisks, never with
 // the wrong sign. Lines: 56 counted lines a page, then a form feed and the
-// page header; the statement ends with a form feed.
+// page header; the statement ends with a form feed. A failed printout is
+// told at the end (EndPrintJob).
 void PrintNetWorth(Norva& n);
 
 }  // namespace norva

@@ -87,6 +87,7 @@ void PrintAllBudgets(Norva& n) {
     pages.Count(kCategoryLines);
   }
   pages.End();
+  EndPrintJob(n);
 }
 
 void RunBudgetMenu(Norva& n) {

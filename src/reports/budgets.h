@@ -19,7 +19,8 @@ void RunBudgetMenu(Norva& n);
 // December and the yearly total (kept in seven digits) on the next, then a
 // blank line; 19 categories a page under a header dated today, and a
 // closing form feed. A missing tcode.fil prints the header alone; one that
-// cannot be opened shows its open-error screen and prints nothing.
+// cannot be opened shows its open-error screen and prints nothing. A
+// failed printout is told at the end (EndPrintJob).
 void PrintAllBudgets(Norva& n);
 
 }  // namespace norva

@@ -113,6 +113,7 @@ void PrintBudgetComparison(Norva& n) {
   PutFigures(n, totalBudget, totalActual, totalDifference);
   PrintTheLine(n);
   pages.End();
+  EndPrintJob(n);
 }
 
 }  // namespace norva

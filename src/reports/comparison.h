@@ -11,7 +11,8 @@ namespace norva {
 // Asks the month at row 20 ("01" to "12"; Escape returns without
 // printing), builds the category summary through that month and prints
 // the comparison, 56 categories a page, with its totals and a closing form
-// feed. The screen is left as it was, apart from the prompt.
+// feed. The screen is left as it was, apart from the prompt (and the
+// message box of a failed printout, EndPrintJob).
 void PrintBudgetComparison(Norva& n);
 
 }  // namespace norva

@@ -258,7 +258,9 @@ void BuildRegisterLine(Norva& n, const TransactionRecord& r, const Amount& balan
 
 RegisterEnd RunRegister(Norva& n, TransactionSource& trans, const RegisterSelection& selection,
                         ReportMode mode, RegisterTotals& totals) {
-  return RegisterRun(n, mode, totals).Run(trans, selection);
+  const RegisterEnd end = RegisterRun(n, mode, totals).Run(trans, selection);
+  if (mode == ReportMode::kPrint) EndPrintJob(n);
+  return end;
 }
 
 }  // namespace norva

@@ -55,7 +55,8 @@ enum class RegisterEnd {
 // (open, or empty for a missing file) for n.currentBank. `totals` must be
 // cleared by the caller (the selection menu clears them each time it is
 // drawn). Print mode sends everything to the printer, pages of 55 detail
-// lines under a five-line header, the summary and a closing form feed;
+// lines under a five-line header, the summary and a closing form feed,
+// then the end of the print job (EndPrintJob: a failed printout is told);
 // display mode shows 21 lines a screen from row 3 and the summary on rows
 // 6 to 13, waiting for a key after each screen.
 RegisterEnd RunRegister(Norva& n, TransactionSource& trans, const RegisterSelection& selection,

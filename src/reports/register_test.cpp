@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/fault_file_system.h"
+#include "host/spool_printer.h"
 #include "reports/report_test_support.h"
 #include "reports/reports_menu.h"
 
@@ -88,6 +89,29 @@ TEST_F(RegisterTest, PrintedRegisterMatchesItsPagesOverSeveralPages) {
     ASSERT_TRUE(RunMenu("RA<Esc>"));
     EXPECT_EQ(Printed(), testing::TestData(c.expected)) << c.expected;
   }
+}
+
+const std::string kPrinterError = "Printer Error NORVA.PRN       ";
+
+// The spool sits on a disk that is full: every page is lost. Each printout
+// says so when it ends, waiting for a key, and the next printout is told
+// again.
+TEST_F(RegisterTest, APrintoutThatCannotBeWrittenIsToldEachTime) {
+  WriteFile("trans.fil", testing::TestData("register_trans.fil"));
+  FaultFileSystem full(NewPosixFileSystem());
+  full.FailWrite(1);
+  full.FailAllAfterFault(true);
+  SpoolPrinter spool(full);
+  prepare_ = [&spool](ScriptHost& host) { host.SetPrinter(&spool); };
+  EXPECT_FALSE(RunMenu("RA"));
+  EXPECT_EQ(host_->Text(23, 3, 30), kPrinterError);
+  const int beeps = host_->Beeps();
+  EXPECT_FALSE(RunMenu("RAxRA"));
+  EXPECT_EQ(host_->Text(23, 3, 30), kPrinterError);
+  EXPECT_EQ(host_->Beeps(), 2 * beeps);
+  EXPECT_TRUE(RunMenu("RAx<Esc>"));
+  EXPECT_EQ(ReadFile("norva.prn"), "");
+  host_->SetPrinter(nullptr);
 }
 
 TEST_F(RegisterTest, SummaryStartsAfterTwoBlankLinesOrOnAFreshPage) {

@@ -60,6 +60,7 @@ void PrintCategorySummary(Norva& n, SummaryScope scope) {
   PutPrintAmount(n, 41, Amount(table.grandTotal));
   PrintTheLine(n);
   pages.End();
+  EndPrintJob(n);
 }
 
 void ShowBankBalances(Norva& n) {

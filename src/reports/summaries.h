@@ -11,7 +11,8 @@ namespace norva {
 // Prints every live category with the sum of its transactions' amounts
 // (kCurrentBank or kAllBanks), 50 lines a page, then the grand total and a
 // form feed. The screen is left as it was, unless a file could not be
-// opened or memory was short (then nothing is printed).
+// opened or memory was short (then nothing is printed), or the printout
+// failed (EndPrintJob: the message box says so until a key).
 void PrintCategorySummary(Norva& n, SummaryScope scope);
 
 // Sums trans.fil into nine signed bank balances and their total, reads the

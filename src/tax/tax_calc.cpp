@@ -1,6 +1,7 @@
 #include "tax/tax_calc.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -166,9 +167,18 @@ void AdjustedGrossIncome(const TaxWorksheet& w, CarriedAmount& total, CarriedAmo
 }
 
 bool LoadTable(Norva& n, const TaxWorksheet& w) {
-  const TableLoad load = UseTaxTable(n, &w.taxYear[1]);
-  if (load == TableLoad::kOk) return true;
-  ShowTaxMessage(n, load == TableLoad::kDamaged ? kTaxTableDamaged : kTaxTableNotFound);
+  const char* yy = &w.taxYear[1];
+  switch (UseTaxTable(n, yy)) {
+    case TableLoad::kOk:
+      return true;
+    case TableLoad::kNotFound:
+      ShowTaxMessage(n, kTaxTableNotFound);
+      break;
+    case TableLoad::kNotATable:
+    case TableLoad::kDamaged:
+      ShowTaxMessage(n, TaxTableDamagedMessage(yy));
+      break;
+  }
   return false;
 }
 
@@ -288,6 +298,12 @@ void LimitItemizedDeductions(const LongTaxTable& t, int status, const TaxWorkshe
 }
 
 }  // namespace
+
+std::string TaxTableDamagedMessage(const char yy[2]) {
+  std::string name = TaxTableFileName(yy);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name + " damaged- Enter valid year.";
+}
 
 void ShowTaxMessage(Norva& n, std::string_view message) {
   std::string field(kMessageWidth, ' ');

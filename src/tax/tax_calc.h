@@ -4,6 +4,7 @@
 // nine digits, products by a rate are rounded half up to the cent.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/norva.h"
@@ -13,7 +14,9 @@
 namespace norva {
 
 constexpr std::string_view kTaxTableNotFound = "Tax Table not found- Enter valid year.";
-constexpr std::string_view kTaxTableDamaged = "Tax Table damaged- Enter valid year.";
+// The table file of year `yy` is there but holds no table (short, or not
+// digits throughout): "TAX88.FIL damaged- Enter valid year."
+std::string TaxTableDamagedMessage(const char yy[2]);
 constexpr std::string_view kStatusNotValid = "Status not 1 thru 5";
 
 // A computation's message at row 24, column 1 (a 38-character field, over
@@ -25,7 +28,8 @@ void RedrawTaxMessageLine(Norva& n);
 
 enum class CalcTaxResult {
   kDone,           // the Form 1040 lines are computed; show them all
-  kTableNotFound,  // message shown; entry resumes at the year
+  kTableNotFound,  // no table for the year, missing or damaged: message
+                   // shown; entry resumes at the year
   kBadStatus,      // message shown; entry resumes at the status
 };
 

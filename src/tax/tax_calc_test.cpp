@@ -296,6 +296,7 @@ TEST_F(TaxCalcTest, RefusalsLeaveTheWorksheetAsItWas) {
   SetAmount(w.wages, "20000");
   ASSERT_EQ(CalcTax(n), CalcTaxResult::kDone);
   SetAmount(w.wages, "30000");
+  WriteFile("tax87.fil", std::string(826, '0'));
 
   struct {
     const char* year;
@@ -304,13 +305,15 @@ TEST_F(TaxCalcTest, RefusalsLeaveTheWorksheetAsItWas) {
     std::string_view message;
   } cases[] = {
       {"086", '1', CalcTaxResult::kTableNotFound, kTaxTableNotFound},
+      // A table file that is there but short is named as damaged.
+      {"087", '1', CalcTaxResult::kTableNotFound, "TAX87.FIL damaged- Enter valid year."},
       {"090", '0', CalcTaxResult::kBadStatus, kStatusNotValid},
       {"090", '6', CalcTaxResult::kBadStatus, kStatusNotValid},
       {"090", ' ', CalcTaxResult::kBadStatus, kStatusNotValid},
       // The table is looked at first.
       {"086", '7', CalcTaxResult::kTableNotFound, kTaxTableNotFound},
       // A long table cut short (below).
-      {"026", '1', CalcTaxResult::kTableNotFound, kTaxTableDamaged},
+      {"026", '1', CalcTaxResult::kTableNotFound, "TAX26.FIL damaged- Enter valid year."},
   };
   WriteFile("tax26.fil", "NORVATX22026");
   int beeps = 0;
@@ -327,6 +330,10 @@ TEST_F(TaxCalcTest, RefusalsLeaveTheWorksheetAsItWas) {
   const TaxTableState& loaded = n.tables.Get<TaxTableState>();
   EXPECT_TRUE(loaded.loaded);
   EXPECT_EQ(std::string(loaded.year, 2), "90");
+}
+
+TEST(TaxTableDamagedMessageTest, NamesTheFileInCapitals) {
+  EXPECT_EQ(TaxTableDamagedMessage("90"), "TAX90.FIL damaged- Enter valid year.");
 }
 
 TEST_F(TaxCalcTest, YearWithoutATableBeforeAnyTableIsNotFound) {

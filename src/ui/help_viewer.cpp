@@ -27,6 +27,9 @@ constexpr uint8_t kEndOfFile = 0x1A;
 constexpr int kSeekErrorCode = 0x19;
 
 constexpr char kNotFound[] = "Help Message Not Found";
+// The index names a place in help.txt where no page is: one of the pair is
+// damaged, or they are not from the same build.
+constexpr char kDamaged[] = "Help File HELP.TXT Or HELP.IDX Damaged";
 constexpr char kDiskError[] = "Disk Error ";
 constexpr char kReturnPrompt[] = "Press Enter to Return.";
 constexpr char kNextPrompt[] = "Press N for next page.";
@@ -90,20 +93,24 @@ bool FindPage(const HelpState& s, const std::array<char, 3>& key, uint32_t* offs
 
 // Lines of one page from row 3 down. A line is shown only when its CR or LF
 // lies within the bytes read; the scan moves two bytes past that end byte.
-void ShowPageText(Norva& n, const uint8_t* page, uint32_t size) {
+// False when the page is no page: it shows no line and has no end mark
+// ("***" or 1Ah) before its bytes run out.
+bool ShowPageText(Norva& n, const uint8_t* page, uint32_t size) {
   int row = kFirstTextRow;
   uint32_t at = 2;
   while (at < size && row <= kLastTextRow) {
-    if (at + 3 <= size && std::memcmp(page + at, "***", 3) == 0) return;
+    if (at + 3 <= size && std::memcmp(page + at, "***", 3) == 0) return true;
     uint32_t end = at;
     while (end < size && page[end] != '\r' && page[end] != '\n' && page[end] != kEndOfFile) ++end;
-    if (end >= size || page[end] == kEndOfFile) return;
+    if (end < size && page[end] == kEndOfFile) return true;
+    if (end >= size) break;
     int len = static_cast<int>(std::min<uint32_t>(end - at, kLineWidth));
     PutText(n, reinterpret_cast<const char*>(page + at), row, kTextCol, len);
     HighlightText(n, row, kTextCol, len);
     ++row;
     at = end + 2;
   }
+  return row > kFirstTextRow;
 }
 
 // Clears the screen and shows the topic's page, or what went wrong.
@@ -138,10 +145,13 @@ void ShowPage(Norva& n, HelpState& s, uint16_t topic) {
     if (r <= 0) break;
     size += static_cast<uint32_t>(r);
   }
-  // A page too short to hold its flags offers neither neighbour.
-  s.hasPrev = size >= 1 && page[0] == '-';
-  s.hasNext = size >= 2 && page[1] == '+';
-  ShowPageText(n, page.data(), size);
+  if (size < 2 || !ShowPageText(n, page.data(), size)) {
+    // Its flag bytes are no flags either: N and P stay as they were.
+    PutText(n, kDamaged, 11, 5, static_cast<int>(std::strlen(kDamaged)));
+    return;
+  }
+  s.hasPrev = page[0] == '-';
+  s.hasNext = page[1] == '+';
 }
 
 }  // namespace

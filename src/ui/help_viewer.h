@@ -13,7 +13,10 @@
 // State kept in the run tables for the whole run: the index (read once),
 // help.txt held open, and the flags of the page read last. When either
 // file cannot be opened the viewer shows "Help Message Not Found" and tries
-// to open them again at its next call.
+// to open them again at its next call. An index entry that leads to no
+// page (nothing there, or bytes that show no line and end without "***"
+// or 1Ah) shows "Help File HELP.TXT Or HELP.IDX Damaged" and keeps the
+// flags of the page read before.
 #pragma once
 
 #include <cstdint>

@@ -349,13 +349,41 @@ TEST_F(HelpViewerTest, UnreachableOffsetIsADiskError) {
   EXPECT_TRUE(OffersPrev());
 }
 
-TEST_F(HelpViewerTest, OffsetPastTheEndShowsAnEmptyPage) {
-  WriteFile("help.txt", Page(" +", {"ok"}));
-  WriteFile("help.idx", Entry("002", 0) + Entry("091", 100000));
-  ASSERT_TRUE(Run(2, "<Enter>"));
-  ASSERT_FALSE(Run(91, ""));
-  for (int r = 3; r <= 22; ++r) EXPECT_EQ(host.Row(r), std::string(80, ' '));
-  EXPECT_FALSE(OffersNext());
+// An entry that leads to no page says the pair is damaged, naming both,
+// instead of showing an empty page; N and P stay those of the page read
+// before. A page that ends at once is no damage.
+TEST_F(HelpViewerTest, AnEntryThatLeadsToNoPageSaysTheFilesAreDamaged) {
+  const std::string first = Page(" +", {"ok"});
+  const uint32_t end = static_cast<uint32_t>(first.size());
+  struct Case {
+    const char* what;
+    std::string tail;  // help.txt after the first page
+    uint32_t offset;   // of topic 91
+    bool damaged;
+  } cases[] = {
+      {"past the end of help.txt", "", 100000, true},
+      {"at its very end", "", end, true},
+      {"two flag bytes and nothing", "-+", end, true},
+      {"text without a line end", "  " + std::string(1800, 'x'), end, true},
+      {"an empty page", "  ***\r\n", end, false},
+      {"ended by 1Ah at once", "  \x1A", end, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("help.txt", first + c.tail);
+    WriteFile("help.idx", Entry("002", 0) + Entry("091", c.offset));
+    n.tables.Clear();
+    ASSERT_TRUE(Run(2, "<Enter>"));
+    ASSERT_FALSE(Run(91, ""));
+    EXPECT_EQ(host.Text(11, 5, 38),
+              c.damaged ? "Help File HELP.TXT Or HELP.IDX Damaged" : std::string(38, ' '));
+    for (int r = 3; r <= 22; ++r) {
+      if (r != 11) {
+        EXPECT_EQ(host.Row(r), std::string(80, ' ')) << r;
+      }
+    }
+    EXPECT_EQ(OffersNext(), c.damaged);
+  }
 }
 
 // The help files the build makes from data/help: every topic a screen asks

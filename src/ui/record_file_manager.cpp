@@ -461,6 +461,7 @@ class ListWindow {
       }
       if (option) {
         option->print(n_, *file_, p_);
+        EndPrintJob(n_);
       } else {
         Beep(n_);
       }

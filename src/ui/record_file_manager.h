@@ -64,7 +64,8 @@ struct RecordFileProfile;
 
 // A print layout: prints `file` (open, cursor anywhere) as the option says.
 // ForEachLiveRecord walks the records; what else a layout asks (return
-// labels) it asks on the print panel's screen itself.
+// labels) it asks on the print panel's screen itself. The panel ends the
+// print job after it (EndPrintJob: a failed printout is told there).
 using PrintLayout = void (*)(Norva& n, RecordFile& file, const RecordFileProfile& profile);
 
 // A print-panel option: its key digit, its function key (scan code) and the

@@ -10,6 +10,7 @@
 #include "console/replace_file.h"
 #include "ui/layout.h"
 #include "ui/record_file.h"
+#include "yearend/closing_mark.h"
 
 namespace norva {
 namespace {
@@ -77,7 +78,7 @@ bool EachRecord(RecordFile& file, Visit&& visit) {
   return file.Cursor() == file.Count();
 }
 
-// The archive as this run found it, so that a failed run can leave it so.
+// The archive as this run found it.
 class Archive {
  public:
   Archive(FileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
@@ -100,6 +101,10 @@ class Archive {
     return CloseYearResult::kFailed;
   }
 
+  // Whether Find found none, and the length of the one it found.
+  bool Missing() const { return !file_; }
+  int64_t OldLength() const { return oldLength_; }
+
   // Creates the archive when Find found none; false when that failed.
   bool Ready() {
     if (file_) return true;
@@ -108,22 +113,11 @@ class Archive {
   }
 
   File& file() { return *file_; }
+  void Close() { file_.reset(); }
 
   // Flushes what was appended; a new archive's name is made to last too,
   // before trans.fil gives up the records.
   bool Sync() { return file_->Sync() && (!created_ || fs_.SyncFolder()); }
-
-  // Takes this run's records back out: an archive this run created goes
-  // (or, when it cannot be removed, is emptied), one that was there is cut
-  // back to its old length.
-  void CutBack() {
-    if (created_) {
-      file_.reset();
-      if (fs_.Delete(name_) || fs_.Open(name_, &file_) != OpenResult::kOk) return;
-    }
-    if (file_ && file_->Truncate(oldLength_)) file_->Sync();
-    file_.reset();
-  }
 
  private:
   FileSystem& fs_;
@@ -132,6 +126,43 @@ class Archive {
   int64_t oldLength_ = 0;
   bool created_ = false;
 };
+
+// Takes a closing's records back out of its archive: one the closing made
+// goes (or, when it cannot be removed, is emptied: a later closing appends
+// to an empty archive as to a new one), one that was there is cut back to
+// its old length. An archive no longer than that holds nothing of the
+// closing and is left alone. True when the archive is as it was, on disk.
+bool CutArchiveBack(FileSystem& fs, const ClosingMark& mark) {
+  const std::string name = ArchiveFileName(mark.year);
+  if (mark.archiveNew && fs.Exists(name) && fs.Delete(name)) return fs.SyncFolder();
+  const int64_t keep = mark.archiveNew ? 0 : mark.archiveLength;
+  std::unique_ptr<File> file;
+  switch (fs.Open(name, &file)) {
+    case OpenResult::kOk:
+      break;
+    case OpenResult::kNotFound:
+      return true;
+    case OpenResult::kFailed:
+      return false;
+  }
+  const int64_t size = file->Size();
+  if (size < 0) return false;
+  return size <= keep || (file->Truncate(keep) && file->Sync());
+}
+
+enum class Undo {
+  kDone,         // the archive cut back, trans.tmp and the mark removed
+  kArchiveKept,  // the archive could not be cut back; the mark stays
+  kLeftovers,    // the archive is as it was, but trans.tmp or the mark is left
+};
+
+// Undoes a closing whose trans.fil still holds its old content. The mark
+// goes last, once nothing of the closing is left.
+Undo UndoClosing(FileSystem& fs, const ClosingMark& mark) {
+  if (!CutArchiveBack(fs, mark)) return Undo::kArchiveKept;
+  const bool workGone = !fs.Exists(kYearEndWorkFileName) || fs.Delete(kYearEndWorkFileName);
+  return workGone && RemoveClosingMark(fs) ? Undo::kDone : Undo::kLeftovers;
+}
 
 // Writes trans.tmp and appends to the archive; false when anything failed.
 bool WriteNewFiles(RecordFile& trans, File& work, File& archive, const char year[2],
@@ -186,7 +217,8 @@ TransactionRecord BalanceForward(const char year[2], char bank, const char amoun
   return r;
 }
 
-CloseYearResult CloseYear(FileSystem& fs, const char year[2]) {
+CloseYearResult CloseYear(FileSystem& fs, const char year[2], int pivot) {
+  if (fs.Exists(kClosingMarkName)) return CloseYearResult::kInterrupted;
   std::unique_ptr<RecordFile> trans;
   {
     std::unique_ptr<File> file;
@@ -206,12 +238,30 @@ CloseYearResult CloseYear(FileSystem& fs, const char year[2]) {
   // one changes nothing.
   Archive archive(fs, ArchiveFileName(year));
   if (const CloseYearResult found = archive.Find(); found != CloseYearResult::kDone) return found;
+
+  // The mark is on disk before the archive grows, so that a stop from here
+  // on can be told apart from a closing that never began.
+  ClosingMark mark;
+  mark.year[0] = year[0];
+  mark.year[1] = year[1];
+  mark.pivot = pivot;
+  mark.archiveNew = archive.Missing();
+  mark.archiveLength = archive.OldLength();
+  if (SumFile(fs, kTransactionFileName, &mark.trans) != OpenResult::kOk)
+    return CloseYearResult::kFailed;
+  if (!WriteClosingMark(fs, mark)) {
+    // Only the folder sync may have failed, with the mark in place: nothing
+    // else has been written, so it may simply go.
+    RemoveClosingMark(fs);
+    return CloseYearResult::kFailed;
+  }
+
   std::unique_ptr<File> work;
   auto fail = [&] {
     work.reset();
-    fs.Delete(kYearEndWorkFileName);
-    archive.CutBack();
-    return CloseYearResult::kFailed;
+    archive.Close();
+    return UndoClosing(fs, mark) == Undo::kArchiveKept ? CloseYearResult::kNotUndone
+                                                       : CloseYearResult::kFailed;
   };
   if (fs.Create(kYearEndWorkFileName, &work) != OpenResult::kOk || !archive.Ready() ||
       !WriteNewFiles(*trans, *work, archive.file(), year, nets) || !archive.Sync()) {
@@ -219,10 +269,14 @@ CloseYearResult CloseYear(FileSystem& fs, const char year[2]) {
   }
   work.reset();
   trans.reset();
+  archive.Close();
 
   bool inPlace = false;
   if (ReplaceFileWith(fs, kTransactionFileName, kTransactionBackupName, kYearEndWorkFileName,
                       &inPlace)) {
+    // Should the mark stay after all, settling it finds trans.fil replaced
+    // and just removes it.
+    RemoveClosingMark(fs);
     return CloseYearResult::kDone;
   }
   if (inPlace) return CloseYearResult::kNotConfirmed;
@@ -230,6 +284,48 @@ CloseYearResult CloseYear(FileSystem& fs, const char year[2]) {
   // the rename then have failed, the backup just made holds its content.
   if (!fs.Exists(kTransactionFileName)) fs.Rename(kTransactionBackupName, kTransactionFileName);
   return fail();
+}
+
+Settled SettleInterruptedClosing(FileSystem& fs) {
+  Settled settled;
+  // Looked for without opening anything first: the main menu asks before
+  // every item.
+  if (!fs.Exists(kClosingMarkName)) return settled;
+  ClosingMark mark;
+  switch (ReadClosingMark(fs, &mark)) {
+    case MarkRead::kNone:
+      return settled;
+    case MarkRead::kDamaged:
+      settled.result = SettleResult::kDamaged;
+      return settled;
+    case MarkRead::kFailed:
+      settled.result = SettleResult::kFailed;
+      return settled;
+    case MarkRead::kOk:
+      break;
+  }
+  settled.yearKnown = true;
+  settled.year[0] = mark.year[0];
+  settled.year[1] = mark.year[1];
+  settled.result = SettleResult::kFailed;
+
+  ContentSum now;
+  const OpenResult summed = SumFile(fs, kTransactionFileName, &now);
+  if (summed == OpenResult::kFailed) return settled;
+  if (summed == OpenResult::kOk && now == mark.trans) {
+    if (UndoClosing(fs, mark) == Undo::kDone) settled.result = SettleResult::kUndone;
+    return settled;
+  }
+  if (summed == OpenResult::kNotFound) {
+    // The work file was complete and flushed before trans.fil was removed
+    // to make way for it.
+    if (!fs.Exists(kYearEndWorkFileName) ||
+        !fs.Rename(kYearEndWorkFileName, kTransactionFileName) || !fs.SyncFolder()) {
+      return settled;
+    }
+  }
+  if (RemoveClosingMark(fs)) settled.result = SettleResult::kFinished;
+  return settled;
 }
 
 }  // namespace norva

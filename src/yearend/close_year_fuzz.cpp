@@ -18,9 +18,11 @@
 #include <memory>
 #include <string>
 
+#include "console/dates.h"
 #include "host/fuzz_check.h"
 #include "host/test_support.h"
 #include "yearend/close_year.h"
+#include "yearend/closing_mark.h"
 
 namespace {
 
@@ -29,7 +31,9 @@ using namespace norva;
 constexpr size_t kRecord = sizeof(TransactionRecord);
 
 // Points this fuzzer at the closing under test.
-CloseYearResult UnderTest(FileSystem& fs, const char year[2]) { return CloseYear(fs, year); }
+CloseYearResult UnderTest(FileSystem& fs, const char year[2]) {
+  return CloseYear(fs, year, kDefaultCenturyPivot);
+}
 
 TransactionRecord RecordAt(const std::string& bytes, size_t index) {
   TransactionRecord r;
@@ -62,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string newTrans = testing::ReadFile(kTransactionFileName);
   const std::string archive = testing::ReadFile(archiveName);
   FUZZ_CHECK(!testing::FileExists(kYearEndWorkFileName));
+  FUZZ_CHECK(!testing::FileExists(kClosingMarkName));
   if (archiveThere && oldArchive.size() % kRecord != 0) {
     FUZZ_CHECK(result == CloseYearResult::kArchiveDamaged);
     FUZZ_CHECK(newTrans == oldTrans && archive == oldArchive);

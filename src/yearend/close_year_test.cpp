@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "console/dates.h"
 #include "host/fault_file_system.h"
 #include "host/test_support.h"
 #include "household/testutil.h"
@@ -61,7 +62,7 @@ const std::string kClosed85 =
 class CloseYearTest : public ::testing::Test {
  protected:
   CloseYearResult Close(const char* year, FileSystem* fs = nullptr) {
-    return CloseYear(fs ? *fs : *files_, year);
+    return CloseYear(fs ? *fs : *files_, year, kDefaultCenturyPivot);
   }
   testing::ScopedTempDir dir_;
   std::unique_ptr<FileSystem> files_ = NewPosixFileSystem();
@@ -150,7 +151,8 @@ struct Household {
   const std::string oldArchive = kCheck84;
 
   void Write() const {
-    for (const char* name : {"trans.fil", "trans.bkp", "trans.a85", "trans.tmp", "trans.bkp.new"})
+    for (const char* name : {"trans.fil", "trans.bkp", "trans.a85", "trans.tmp", "trans.bkp.new",
+                             "yearend.job", "yearend.job.new"})
       std::remove(name);
     WriteFile("trans.fil", kOldTrans);
     WriteFile("trans.bkp", "older");
@@ -158,6 +160,39 @@ struct Household {
   }
   std::string Before() const { return archiveThere ? oldArchive : ""; }
   std::string After() const { return Before() + kClosed85; }
+
+  // The files of one closing of 85 that nothing stopped.
+  void ExpectClosedOnce() const {
+    EXPECT_EQ(ReadFile("trans.fil"), kNewTrans);
+    EXPECT_EQ(ReadFile("trans.a85"), After());
+    EXPECT_EQ(ReadFile("trans.bkp"), kOldTrans);
+    EXPECT_FALSE(FileExists("trans.tmp"));
+    EXPECT_FALSE(FileExists("yearend.job"));
+  }
+
+  // What the user does after a closing that failed or was stopped: the
+  // next start settles its mark, and while trans.fil is not closed yet the
+  // year is closed again. Returns what settling found.
+  SettleResult SettleAndCloseAgain() const {
+    std::unique_ptr<FileSystem> fs = NewPosixFileSystem();
+    const bool marked = FileExists("yearend.job");
+    const bool oldTrans = ReadFile("trans.fil") == kOldTrans;
+    const Settled settled = SettleInterruptedClosing(*fs);
+    EXPECT_EQ(settled.result, !marked    ? SettleResult::kNone
+                              : oldTrans ? SettleResult::kUndone
+                                         : SettleResult::kFinished);
+    if (marked) {
+      EXPECT_TRUE(settled.yearKnown);
+      EXPECT_EQ(std::string(settled.year, 2), "85");
+    }
+    if (oldTrans) {
+      // Undone, or never begun: the archive is as it was.
+      EXPECT_EQ(ReadFile("trans.a85"), Before());
+      EXPECT_EQ(CloseYear(*fs, "85", kDefaultCenturyPivot), CloseYearResult::kDone);
+    }
+    ExpectClosedOnce();
+    return settled.result;
+  }
 };
 
 using Arm = std::function<void(FaultFileSystem&, int)>;
@@ -179,12 +214,14 @@ const FaultKind kFaultKinds[] = {
 // switch leaves trans.fil, trans.bkp and the archive as they were, with no
 // trans.tmp; one in the switch leaves trans.fil old and the archive cut
 // back; only the folder sync after the switch leaves the closing done.
+// Whatever the failure, settling and closing again ends as one closing.
 TEST_F(CloseYearTest, AFailureAtAnyCallLeavesEverythingAsItWas) {
   for (bool archiveThere : {true, false}) {
     const Household house{archiveThere};
     house.Write();
     FaultFileSystem counting(NewPosixFileSystem());
     ASSERT_EQ(Close("85", &counting), CloseYearResult::kDone);
+    house.ExpectClosedOnce();
     for (const FaultKind& kind : kFaultKinds) {
       for (int nth = 1; nth <= (counting.*kind.count)() + 1; ++nth) {
         SCOPED_TRACE(std::string(kind.name) + " #" + std::to_string(nth) +
@@ -203,18 +240,23 @@ TEST_F(CloseYearTest, AFailureAtAnyCallLeavesEverythingAsItWas) {
           EXPECT_EQ(ReadFile("trans.fil"), kNewTrans);
           EXPECT_EQ(ReadFile("trans.bkp"), kOldTrans);
           EXPECT_EQ(archive, house.After());
-          continue;
+        } else {
+          // (A failed first open is trans.fil's: "no transaction file".)
+          EXPECT_TRUE(result == CloseYearResult::kFailed ||
+                      result == CloseYearResult::kNoTransactionFile);
+          EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
+          EXPECT_EQ(archiveNow, archiveThere);
+          EXPECT_EQ(archive, house.Before());
+          // The backup is the old trans.fil only when the switch itself
+          // failed, after the backup was made.
+          const std::string backup = ReadFile("trans.bkp");
+          EXPECT_TRUE(backup == "older" || backup == kOldTrans) << backup;
         }
-        // (A failed first open is trans.fil's: "no transaction file".)
-        EXPECT_TRUE(result == CloseYearResult::kFailed ||
-                    result == CloseYearResult::kNoTransactionFile);
-        EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
-        EXPECT_EQ(archiveNow, archiveThere);
-        EXPECT_EQ(archive, house.Before());
-        // The backup is the old trans.fil only when the switch itself
-        // failed, after the backup was made.
-        const std::string backup = ReadFile("trans.bkp");
-        EXPECT_TRUE(backup == "older" || backup == kOldTrans) << backup;
+        // Only a closing whose switch may not last keeps its mark on purpose.
+        if (result == CloseYearResult::kNotConfirmed) {
+          EXPECT_TRUE(FileExists("yearend.job"));
+        }
+        house.SettleAndCloseAgain();
       }
     }
   }
@@ -223,13 +265,16 @@ TEST_F(CloseYearTest, AFailureAtAnyCallLeavesEverythingAsItWas) {
 // The machine stops at each call in turn. trans.fil is there, old or new
 // and whole; once it is new the archive holds the closed records, and while
 // it is old the archive still begins with what it held: no record is in
-// neither file.
-TEST_F(CloseYearTest, AStopAtAnyCallLosesNoRecord) {
+// neither file. Started again, the program settles the mark the stopped
+// closing left, and closing the year again (while trans.fil is old) ends
+// as one closing: no record is archived twice.
+TEST_F(CloseYearTest, AClosingStoppedAtAnyCallAndRunAgainArchivesEachRecordOnce) {
   for (bool archiveThere : {true, false}) {
     const Household house{archiveThere};
     house.Write();
     FaultFileSystem counting(NewPosixFileSystem());
     ASSERT_EQ(Close("85", &counting), CloseYearResult::kDone);
+    int undone = 0;
     for (const FaultKind& kind : kFaultKinds) {
       for (int nth = 1; nth <= (counting.*kind.count)(); ++nth) {
         SCOPED_TRACE(std::string(kind.name) + " #" + std::to_string(nth) +
@@ -249,35 +294,60 @@ TEST_F(CloseYearTest, AStopAtAnyCallLosesNoRecord) {
           EXPECT_EQ(now, kOldTrans);
           EXPECT_EQ(archive.substr(0, house.Before().size()), house.Before());
         }
+        if (house.SettleAndCloseAgain() == SettleResult::kUndone) ++undone;
       }
     }
+    // The stops between the append and the switch are among them.
+    EXPECT_GT(undone, 0);
   }
 }
 
 // When the archive cannot be cut back either, its extra records are also
-// still in trans.fil: twice, never lost.
-TEST_F(CloseYearTest, AnArchiveThatCannotBeCutBackKeepsRecordsTwiceNotNever) {
-  const Household house{true};
-  house.Write();
-  FaultFileSystem faults(NewPosixFileSystem());
-  faults.FailRename(1, "trans.fil");
-  faults.FailTruncate(1);
-  EXPECT_EQ(Close("85", &faults), CloseYearResult::kFailed);
-  EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
-  EXPECT_EQ(ReadFile("trans.a85"), house.After());
+// still in trans.fil: twice, never lost, and said so. The mark stays; no
+// year is closed until it is settled, which takes them out of the archive.
+TEST_F(CloseYearTest, AnArchiveThatCannotBeCutBackIsUndoneWhenSettled) {
+  for (bool archiveThere : {true, false}) {
+    SCOPED_TRACE(archiveThere ? "archive there" : "no archive");
+    const Household house{archiveThere};
+    house.Write();
+    FaultFileSystem faults(NewPosixFileSystem());
+    faults.FailRename(1, "trans.fil");
+    faults.FailTruncate(1);
+    // A new archive is removed, or emptied when it cannot be.
+    if (!archiveThere) faults.FailDelete(1, "trans.a85");
+    EXPECT_EQ(Close("85", &faults), CloseYearResult::kNotUndone);
+    EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
+    EXPECT_EQ(ReadFile("trans.a85"), house.After());
+    EXPECT_TRUE(FileExists("yearend.job"));
+
+    EXPECT_EQ(Close("85"), CloseYearResult::kInterrupted);
+    EXPECT_EQ(ReadFile("trans.a85"), house.After());
+
+    // Settling under the same fault fails and keeps the mark.
+    faults.ClearFaults();
+    faults.FailTruncate(1);
+    if (!archiveThere) faults.FailDelete(1, "trans.a85");
+    EXPECT_EQ(SettleInterruptedClosing(faults).result, SettleResult::kFailed);
+    EXPECT_TRUE(FileExists("yearend.job"));
+    EXPECT_EQ(ReadFile("trans.a85"), house.After());
+
+    EXPECT_EQ(house.SettleAndCloseAgain(), SettleResult::kUndone);
+  }
 }
 
 // On a file system that cannot rename over a file, the live file is
 // removed before the rename; when that rename then fails, trans.fil is put
-// back from the backup just made.
+// back from the backup just made. A stop between the two leaves trans.fil
+// missing and trans.tmp complete: settling gives it its name.
+class NoReplacingRename : public FaultFileSystem {
+ public:
+  using FaultFileSystem::FaultFileSystem;
+  bool RenameOver(const std::string& from, const std::string& to) override {
+    return FileSystem::RenameOver(from, to);
+  }
+};
+
 TEST_F(CloseYearTest, ASwitchFailedHalfWayPutsTransFilBack) {
-  class NoReplacingRename : public FaultFileSystem {
-   public:
-    using FaultFileSystem::FaultFileSystem;
-    bool RenameOver(const std::string& from, const std::string& to) override {
-      return FileSystem::RenameOver(from, to);
-    }
-  };
   const Household house{true};
   house.Write();
   NoReplacingRename faults(NewPosixFileSystem());
@@ -286,6 +356,35 @@ TEST_F(CloseYearTest, ASwitchFailedHalfWayPutsTransFilBack) {
   EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
   EXPECT_EQ(ReadFile("trans.a85"), house.Before());
   EXPECT_FALSE(FileExists("trans.tmp"));
+  EXPECT_FALSE(FileExists("yearend.job"));
+}
+
+TEST_F(CloseYearTest, AStopInsideASwitchWithoutReplacingRenameIsFinished) {
+  const Household house{true};
+  house.Write();
+  NoReplacingRename faults(NewPosixFileSystem());
+  faults.FailAllAfterFault(true);
+  faults.FailRename(1, "trans.tmp");
+  Close("85", &faults);
+  EXPECT_FALSE(FileExists("trans.fil"));
+  EXPECT_TRUE(FileExists("trans.tmp"));
+  const Settled settled = SettleInterruptedClosing(*files_);
+  EXPECT_EQ(settled.result, SettleResult::kFinished);
+  house.ExpectClosedOnce();
+}
+
+// A yearend.job this program did not write is left alone, and no year is
+// closed while it is there.
+TEST_F(CloseYearTest, ADamagedMarkIsLeftAloneAndStopsClosing) {
+  const Household house{true};
+  house.Write();
+  WriteFile("yearend.job", "year 85\n");
+  EXPECT_EQ(SettleInterruptedClosing(*files_).result, SettleResult::kDamaged);
+  EXPECT_EQ(Close("85"), CloseYearResult::kInterrupted);
+  EXPECT_EQ(ReadFile("yearend.job"), "year 85\n");
+  EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
+  EXPECT_EQ(ReadFile("trans.a85"), house.Before());
+  EXPECT_FALSE(FileExists("trans.bkp.new"));
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ constexpr std::string_view kInvalidYear = "Invalid year entered.";
 constexpr std::string_view kNoTransactionFile = "Error - No Transaction File Found";
 constexpr std::string_view kFailed = "Error - Disk Error, Nothing Changed";
 constexpr std::string_view kNotConfirmed = "Year End Done - Folder Sync Failed";
+// Said across the whole row; the mark is settled by the next item chosen.
+constexpr std::string_view kNotUndone = "Disk Error - Records In TRANS.A85 And Still In TRANS.FIL";
+constexpr std::string_view kMarkDamaged = "Error - YEAREND.JOB Damaged";
 
 void ShowYearMessage(Norva& n, std::string_view text) {
   PutPadded(n, text, kMessageRow, kMessageCol, kMessageWidth);
@@ -74,15 +77,40 @@ std::string DamagedArchiveMessage(const char year[2]) {
   return std::string("Error - TRANS.A") + year[0] + year[1] + " Has A Partial Record";
 }
 
+// "Year End 85 interrupted - undone" and the like; `year` may be unknown.
+std::string InterruptedMessage(const Settled& settled, std::string_view what) {
+  std::string text = "Year End ";
+  if (settled.yearKnown) text += std::string(settled.year, 2) + " ";
+  return text + "interrupted - " + std::string(what);
+}
+
+// The archive's name in the message of a closing that could not be undone.
+std::string NotUndoneMessage(const char year[2]) {
+  std::string text(kNotUndone);
+  const size_t at = text.find("A85");
+  text[at + 1] = year[0];
+  text[at + 2] = year[1];
+  return text;
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether a year may be closed after settling: not while a mark stays.
+bool Settles(SettleResult result) {
+  return result != SettleResult::kFailed && result != SettleResult::kDamaged;
+}
+
+void DrawExplanation(Norva& n) {
+  DrawLayout(n, kScreen);
+  for (int row = kTextTop; row < kTextTop + 13; ++row)
+    SetAttr(n, row, kTextLeft, kTextWidth, n.config.entryAttr);
+}
 
 // Step 1: G or F2 goes on (true), E or Escape leaves (false); any other key
 // beeps and shows the screen again.
 bool AskToGoAhead(Norva& n) {
   for (;;) {
-    DrawLayout(n, kScreen);
-    for (int row = kTextTop; row < kTextTop + 13; ++row)
-      SetAttr(n, row, kTextLeft, kTextWidth, n.config.entryAttr);
+    DrawExplanation(n);
     Beep(n);
     const WholeKey k = ReadWholeKey(n);
     if (k.extended ? k.code == kF2 : (k.code == 'G' || k.code == 'g')) return true;
@@ -108,9 +136,20 @@ class YearHooks : public FormHooks {
       ShowYearMessage(n_, kInvalidYear);
       return FormStep::kRestart;
     }
-    switch (CloseYear(n_.host.Files(), year)) {
+    switch (CloseYear(n_.host.Files(), year, n_.centuryPivot)) {
       case CloseYearResult::kDone:
         return FormStep::kFinish;
+      case CloseYearResult::kNotUndone:
+        PutPadded(n_, NotUndoneMessage(year), kMessageRow, kMessageCol, kScreenCols - kMessageCol);
+        Beep(n_);
+        WaitForAnyKey(n_);
+        return FormStep::kFinish;
+      case CloseYearResult::kInterrupted: {
+        // A mark that a closing of this run left behind (its folder sync
+        // failed, or the mark could not be removed).
+        const SettleResult settled = SettleInterruptedYearEnd(n_);
+        return Settles(settled) ? FormStep::kRestart : FormStep::kFinish;
+      }
       case CloseYearResult::kNoTransactionFile:
         ShowYearMessage(n_, kNoTransactionFile);
         break;
@@ -133,7 +172,33 @@ class YearHooks : public FormHooks {
 
 }  // namespace
 
+SettleResult SettleInterruptedYearEnd(Norva& n) {
+  const Settled settled = SettleInterruptedClosing(n.host.Files());
+  std::string message;
+  switch (settled.result) {
+    case SettleResult::kNone:
+      return settled.result;
+    case SettleResult::kUndone:
+      message = InterruptedMessage(settled, "undone");
+      break;
+    case SettleResult::kFinished:
+      message = InterruptedMessage(settled, "finished");
+      break;
+    case SettleResult::kFailed:
+      message = InterruptedMessage(settled, "Disk Error");
+      break;
+    case SettleResult::kDamaged:
+      message = kMarkDamaged;
+      break;
+  }
+  ShowYearMessage(n, message);
+  WaitForAnyKey(n);
+  return settled.result;
+}
+
 void RunYearEnd(Norva& n) {
+  DrawExplanation(n);
+  if (!Settles(SettleInterruptedYearEnd(n))) return;
   if (!AskToGoAhead(n)) return;
   YearHooks hooks(n);
   RunForm(n, kYearForm, hooks);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "console/dates.h"
 #include "console/testutil.h"
 #include "host/fault_file_system.h"
 #include "household/testutil.h"
@@ -118,14 +119,101 @@ TEST_F(YearEndTest, RefusedClosingsSayWhy) {
   EXPECT_EQ(ReadFile("trans.fil"), kCleared85);
   EXPECT_FALSE(FileExists("trans.a84"));
 
-  // Only the folder sync after the switch failed: the closing is done but
-  // may not last a power loss, and the user is told.
+  // Only the folder sync after the switch failed (the fourth: after the
+  // mark's, the new archive's and the backup's): the closing is done but may
+  // not last a power loss, and the user is told. Its mark stays until the
+  // next Z01 finds trans.fil replaced.
   faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
-  faults->FailSync(3, "[folder]");
-  EXPECT_FALSE(Run("G83<Enter>", std::move(faults)));
+  faults->FailSync(4, "[folder]");
+  EXPECT_FALSE(Run("G86<Enter>", std::move(faults)));
   EXPECT_EQ(Message(), "Year End Done - Folder Sync Failed    ");
-  EXPECT_TRUE(FileExists("trans.a83"));
+  EXPECT_EQ(ReadFile("trans.a86"), kCleared85);
   EXPECT_EQ(ReadFile("trans.bkp"), kCleared85);
+  EXPECT_TRUE(FileExists("yearend.job"));
+  EXPECT_FALSE(Run(""));
+  EXPECT_EQ(Message(), "Year End 86 interrupted - finished    ");
+  EXPECT_FALSE(FileExists("yearend.job"));
+  EXPECT_EQ(ReadFile("trans.a86"), kCleared85);
+}
+
+// A closing stopped part way is settled when Z01 is entered, before the
+// explanation asks to go ahead: the message waits for a key with a beep.
+// While the mark cannot be settled no year may be closed: Z01 returns.
+TEST_F(YearEndTest, AStoppedClosingIsSettledFirst) {
+  struct Case {
+    const char* what;
+    const char* mark;  // written as yearend.job; nullptr: a stopped closing leaves it
+    bool failCutBack;
+    const char* message;
+    bool goesOn;  // the explanation follows
+  } cases[] = {
+      {"stopped before the switch", nullptr, false, "Year End 85 interrupted - undone", true},
+      {"the cut-back fails again", nullptr, true, "Year End 85 interrupted - Disk Error", false},
+      {"not a mark", "garbage\n", false, "Error - YEAREND.JOB Damaged", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto prepare = [&c] {
+      for (const char* name : {"trans.a85", "trans.bkp", "yearend.job"}) std::remove(name);
+      WriteFile("trans.fil", kCleared85);
+      if (c.mark) {
+        WriteFile("yearend.job", c.mark);
+        return;
+      }
+      FaultFileSystem stop(NewPosixFileSystem());
+      stop.FailAllAfterFault(true);
+      stop.FailRename(1, "trans.fil");
+      CloseYear(stop, "85", kDefaultCenturyPivot);
+      ASSERT_EQ(ReadFile("trans.a85"), kCleared85);
+    };
+    auto files = [&c] {
+      auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+      if (c.failCutBack) {
+        faults->FailDelete(1, "trans.a85");
+        faults->FailTruncate(1, "trans.a85");
+      }
+      return faults;
+    };
+    prepare();
+    EXPECT_FALSE(Run("", files()));
+    EXPECT_EQ(Message(), testing::Padded(c.message, 38));
+    EXPECT_EQ(host_->Text(5, 6, 20), "Year End processing ");
+    EXPECT_EQ(host_->Beeps(), 1);
+    EXPECT_EQ(ReadFile("trans.fil"), kCleared85);
+    EXPECT_EQ(FileExists("yearend.job"), !c.goesOn);
+    EXPECT_EQ(FileExists("trans.a85"), !c.goesOn && !c.mark);
+
+    prepare();
+    EXPECT_EQ(Run("x", files()), !c.goesOn);
+    if (c.goesOn) {
+      EXPECT_EQ(host_->Beeps(), 2);  // the explanation's own
+      EXPECT_EQ(Message(), std::string(38, ' '));
+    }
+  }
+}
+
+// Neither the switch nor the cut-back: the state is said across row 24, a
+// key waited for, and Z01 returns; the next Z01 (or main menu item) takes
+// the records back out of the archive.
+TEST_F(YearEndTest, AClosingNeitherDoneNorUndoneSaysWhereTheRecordsAre) {
+  WriteFile("trans.fil", kCleared85);
+  auto faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+  faults->FailRename(1, "trans.fil");
+  faults->FailDelete(1, "trans.a85");
+  faults->FailTruncate(1);
+  EXPECT_FALSE(Run("G85<Enter>", std::move(faults)));
+  EXPECT_EQ(host_->Text(24, 1, 79),
+            testing::Padded("Disk Error - Records In TRANS.A85 And Still In TRANS.FIL", 79));
+  EXPECT_EQ(host_->Beeps(), 2);
+  EXPECT_EQ(ReadFile("trans.a85"), kCleared85);
+  EXPECT_EQ(ReadFile("trans.fil"), kCleared85);
+
+  EXPECT_FALSE(Run(""));
+  EXPECT_EQ(Message(), testing::Padded("Year End 85 interrupted - undone", 38));
+  EXPECT_FALSE(FileExists("trans.a85"));
+  EXPECT_TRUE(Run("G85<Enter>"));
+  EXPECT_EQ(ReadFile("trans.a85"), kCleared85);
+  EXPECT_EQ(ReadFile("trans.fil").substr(0, 21), "01018600000Balance Fo");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Ends the real norva by Ctrl-C, SIGTERM and SIGHUP right after a check has
-# been entered, and by closing its terminal, each in a fresh directory
-# inside an 80 x 25 tmux session. Each time the check must be in trans.fil
+# Ends the real norva by Ctrl-C, SIGQUIT, SIGTERM and SIGHUP right after a
+# check has been entered, and by closing its terminal, each in a fresh
+# directory inside an 80 x 25 tmux session. Each time the check must be in trans.fil
 # and its number in cknr.fil (as leaving the checkbook menu would have
 # saved it), the exit status must be 128 + the signal, and the terminal
 # must be back in its ordinary mode.
@@ -18,7 +18,7 @@ keys() { tmux -S "$socket" send-keys -t e2e "$@"; }
 # eight banks all zeros.
 expected_table=00000000002$(printf '0%.0s' {1..88})
 
-for how in INT TERM HUP close; do
+for how in INT QUIT TERM HUP close; do
   e2e_case=$how
   dir=$base/$how
   mkdir "$dir"
@@ -59,6 +59,7 @@ for how in INT TERM HUP close; do
   pid=$(cat "$base/pid")
   case $how in
     INT) keys C-c; want=130 ;;
+    QUIT) kill -QUIT "$pid"; want=131 ;;
     TERM) kill -TERM "$pid"; want=143 ;;
     HUP) kill -HUP "$pid"; want=129 ;;
     close) tmux -S "$socket" kill-server; want= ;;
