@@ -51,7 +51,7 @@ while IFS='|' read -r reason args; do
   # shellcheck disable=SC2086 # the table's arguments are split on purpose
   run 2 $args
   [[ -s $base/out ]] && fail "norva $args wrote to stdout"
-  grep -qF "$reason" "$base/err" || fail "norva $args: \"$reason\" not said"
+  grep -qF -- "$reason" "$base/err" || fail "norva $args: \"$reason\" not said"
   grep -q "usage: norva" "$base/err" || fail "norva $args: no usage on stderr"
 done <<'CASES'
 unknown option --bogus|--bogus
