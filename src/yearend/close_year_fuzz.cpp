@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "console/dates.h"
 #include "host/fuzz_check.h"
 #include "host/test_support.h"
 #include "yearend/close_year.h"
@@ -29,7 +30,9 @@ using namespace norva;
 constexpr size_t kRecord = sizeof(TransactionRecord);
 
 // Points this fuzzer at the closing under test.
-CloseYearResult UnderTest(FileSystem& fs, const char year[2]) { return CloseYear(fs, year); }
+CloseYearResult UnderTest(FileSystem& fs, const char year[2]) {
+  return CloseYear(fs, year, kDefaultCenturyPivot);
+}
 
 TransactionRecord RecordAt(const std::string& bytes, size_t index) {
   TransactionRecord r;
@@ -88,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t nextKept = forwards;
   for (size_t i = 0; i < records; ++i) {
     TransactionRecord r = RecordAt(oldTrans, i);
-    const bool closed = InClosedYears(r, year);
+    const bool closed = InClosedYears(r, year, kDefaultCenturyPivot);
     if (closed && r.clearFlag == 'Y') {
       FUZZ_CHECK(std::memcmp(archive.data() + nextArchived++ * kRecord, &r, kRecord) == 0);
       continue;

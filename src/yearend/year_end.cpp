@@ -108,7 +108,7 @@ class YearHooks : public FormHooks {
       ShowYearMessage(n_, kInvalidYear);
       return FormStep::kRestart;
     }
-    switch (CloseYear(n_.host.Files(), year)) {
+    switch (CloseYear(n_.host.Files(), year, n_.centuryPivot)) {
       case CloseYearResult::kDone:
         return FormStep::kFinish;
       case CloseYearResult::kNoTransactionFile:
