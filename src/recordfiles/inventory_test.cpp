@@ -61,14 +61,14 @@ TEST_F(InventoryTest, FormRoundTrip) {
   WriteFile(kInventoryFileName, "");
   const std::string keys =
       "ATelevision<Enter>Den<Enter>70190<Enter>450.505<Enter>Main St TV<Enter>SN123<Enter>"
-      "M-9<Enter>2 years<Enter>300<Enter>1234567<Enter>Colour<Enter>Remote too<Enter>";
+      "M-9<Enter>2 years<Enter>300<Enter>1063090<Enter>Colour<Enter>Remote too<Enter>";
   const Item item{.location = "Den",
                   .description = "Television",
                   .datePurchased = "070190",
                   .purchasePrice = "000045050",
                   .placePurchased = "Main St TV",
                   .currentValue = "000030000",
-                  .dateValued = "234567",
+                  .dateValued = "063090",
                   .warranty = "2 years",
                   .serialNumber = "SN123",
                   .modelNumber = "M-9",
@@ -93,7 +93,7 @@ TEST_F(InventoryTest, FormRoundTrip) {
       {11, 8, "Model Number M-9"},
       {11, 32, "Warranty Period 2 years"},
       {13, 8, "Current Value     300.00"},
-      {13, 33, "Date Valued 234567"},
+      {13, 33, "Date Valued 063090"},
       {15, 8, "Comments Colour"},
       {17, 8, "Comments Remote too"},
       {19, 8, std::string(30, ' ')},  // no prompt on the display
