@@ -120,6 +120,36 @@ TEST_F(InventoryTest, FormRoundTrip) {
   EXPECT_EQ(host_->Text(7, 23, 6), "070190");
 }
 
+// A date may be 000000, not known; any other typed date must name a day.
+// Change keeps a stored date on Enter alone, one that names no day too.
+TEST_F(InventoryTest, DatesAreUnknownOrCalendarDates) {
+  WriteFile(kInventoryFileName, "");
+  std::string keys = "ALamp<Enter>Den<Enter>1133226<Enter>";
+  EXPECT_FALSE(Run(keys));
+  EXPECT_EQ(host_->Text(23, 3, 28), "Not a calendar date (mmddyy)");
+  EXPECT_EQ(host_->Beeps(), 1);
+  EXPECT_EQ(host_->Text(19, 8, 27), "Enter Date Purchased, ENTER");
+  EXPECT_EQ(ReadFile(kInventoryFileName), "");
+  keys += "0<Enter>";
+  for (int field = 3; field < 12; ++field) keys += "<Enter>";
+  ASSERT_TRUE(Run(keys + "<Esc>"));
+  EXPECT_EQ(ReadFile(kInventoryFileName), (Item{.location = "Den",
+                                                .description = "Lamp",
+                                                .datePurchased = "000000",
+                                                .purchasePrice = "000000000",
+                                                .currentValue = "000000000",
+                                                .dateValued = "000000"}
+                                               .Bytes()));
+
+  const std::string odd = Item{.description = "Old", .datePurchased = "133226"}.Bytes();
+  WriteFile(kInventoryFileName, odd);
+  keys = "C";
+  for (int field = 0; field < 12; ++field) keys += "<Enter>";
+  ASSERT_TRUE(Run(keys + "<Esc>"));
+  EXPECT_EQ(host_->Beeps(), 0);
+  EXPECT_EQ(ReadFile(kInventoryFileName), odd);
+}
+
 // Typing a new location (the field over byte 0) undeletes an item.
 TEST_F(InventoryTest, NewLocationUndeletes) {
   const Item lamp{.location = "Den", .description = "Lamp"};
