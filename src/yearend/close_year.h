@@ -49,7 +49,7 @@ std::string ArchiveFileName(const char year[2]);
 
 // True when the record's year (date bytes 4 and 5) is not later than
 // `year` by YearKey under `pivot` (console/dates.h): a year that is no
-// number counts among the 1900s by its bytes, so it is closed with 1999.
+// number counts among the 1900s, placed there by its bytes.
 bool InClosedYears(const TransactionRecord& record, const char year[2], int pivot);
 
 // The Balance Forward record of `bank` ('1'..'9') for the year after
