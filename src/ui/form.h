@@ -94,7 +94,7 @@ struct FormField {
   OnEmpty empty = OnEmpty::kAccept;
   int blankBeforeRead = 0;  // cells blanked at (row, col) before each read
   int blankOnEscape = 0;    // cells blanked when Escape steps back from the field
-  int blankOnRefusal = 0;   // cells blanked when a date of the wrong length is asked again
+  int blankOnRefusal = 0;   // cells blanked when a refused date is asked again
   TextChars chars = TextChars::kPrintable;
   bool cutDecimals = false;               // kAmount, kNumber
   int numberDigits = 5;                   // kNumber: the whole-number digits stored
