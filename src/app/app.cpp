@@ -1,6 +1,8 @@
 #include "app/app.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/main_menu.h"
@@ -14,8 +16,9 @@
 
 namespace norva {
 
-int RunNorva(Host& host) {
+int RunNorva(Host& host, int centuryPivot) {
   Norva n(host);
+  n.centuryPivot = centuryPivot;
   const bool started = StartUp(n);
   if (started) RunMainMenu(n);
   ReleaseRunTables(n);
@@ -31,9 +34,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return line;
   };
   bool haveFolder = false;
-  for (const std::string& arg : args) {
+  static constexpr std::string_view kPivotOption = "--century-pivot";
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (options && arg == "--") {
       options = false;
+    } else if (options && (arg == kPivotOption || arg.starts_with("--century-pivot="))) {
+      std::string value;
+      if (arg != kPivotOption) {
+        value = arg.substr(kPivotOption.size() + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return bad("--century-pivot needs a value");
+      }
+      if (!ParseCenturyPivot(value, &line.centuryPivot)) {
+        return bad(std::string(kCenturyPivotRule) + "\"" + value + "\"");
+      }
     } else if (options && (arg == "--help" || arg == "-h")) {
       line.action = CommandLine::Action::kHelp;
     } else if (options && (arg == "--version" || arg == "-V")) {
@@ -53,7 +70,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* UsageText() {
-  return "usage: norva [FOLDER]\n"
+  return "usage: norva [--century-pivot YY] [FOLDER]\n"
          "       norva --help | --version\n"
          "       norva export WHAT ... (see norva export --help)\n"
          "\n"
@@ -61,8 +78,11 @@ const char* UsageText() {
          "Every household file is kept in FOLDER, by default the current\n"
          "directory; everything printed is appended to norva.prn there.\n"
          "\n"
-         "  -h, --help     print this text and exit\n"
-         "  -V, --version  print the version and exit\n"
+         "  --century-pivot YY  two-digit years below YY are 20yy, the others\n"
+         "                      19yy (default 50); dates are sorted, selected\n"
+         "                      and closed by year-end in that order\n"
+         "  -h, --help          print this text and exit\n"
+         "  -V, --version       print the version and exit\n"
          "\n"
          "See norva(1).\n";
 }

@@ -5,29 +5,32 @@
 #include <string>
 #include <vector>
 
+#include "console/dates.h"
 #include "host/host.h"
 
 namespace norva {
 
 // Runs NORVA in the current directory until End (or the start-up open
-// error). Returns the process exit code: 0 after End, 1 when start-up
-// refused to go on. Exceptions from the host (the end of a test script, a
-// signal that ends the run) pass through.
-int RunNorva(Host& host);
+// error), reading two-digit years by `centuryPivot` (0 to 99: years below
+// it are 20yy, console/dates.h). Returns the process exit code: 0 after
+// End, 1 when start-up refused to go on. Exceptions from the host (the end
+// of a test script, a signal that ends the run) pass through.
+int RunNorva(Host& host, int centuryPivot = kDefaultCenturyPivot);
 
-// What the command line of norva asks for. The program itself takes no
-// settings; on Linux the command line names the household's folder, or asks
-// for the usage or the version text alone.
+// What the command line of norva asks for. On Linux the command line names
+// the household's folder and the century pivot of the run, or asks for the
+// usage or the version text alone.
 struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kBad };
   Action action = Action::kRun;
   std::string folder;  // kRun: the folder to work in, empty for "here"
-  std::string error;   // kBad: what is wrong, for the usage message
+  int centuryPivot = kDefaultCenturyPivot;
+  std::string error;  // kBad: what is wrong, for the usage message
 };
 
 // Reads the arguments after the program name: "--help" (or "-h"),
-// "--version" (or "-V"), at most one FOLDER; "--" ends the options. Touches
-// nothing.
+// "--version" (or "-V"), "--century-pivot YY" (or "--century-pivot=YY",
+// 0 to 99), at most one FOLDER; "--" ends the options. Touches nothing.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text of norva (several lines, each ended by a newline) and the

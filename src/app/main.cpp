@@ -1,5 +1,6 @@
-// norva [FOLDER] | --help | --version: the program on the terminal it is
-// started in, working in FOLDER (default: the current directory). --help
+// norva [--century-pivot YY] [FOLDER] | --help | --version: the program on
+// the terminal it is started in, working in FOLDER (default: the current
+// directory), two-digit years below YY (default 50) read as 20yy. --help
 // and --version print their text to stdout and exit 0 without touching the
 // terminal or any file; a bad command line prints the usage to stderr and
 // exits 2, as does a FOLDER that cannot be entered. Exit code 1: no usable
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
   }
   int code = 0;
   try {
-    code = norva::RunNorva(host);
+    code = norva::RunNorva(host, line.centuryPivot);
   } catch (const norva::RunInterrupted& ended) {
     // The screens have saved what they keep; the host's destruction puts
     // the terminal back.

@@ -33,7 +33,7 @@ constexpr GoldenScreen kScreens[] = {
     {"asset_list", " A"},
     {"tax_estimator", " Fx"},
     {"check_entry", " CC"},
-    {"category_window", " CC<Enter><Enter>Rent<Enter>12.50<Enter><F1>"},
+    {"category_window", " CC120526<Enter><Enter>Rent<Enter>12.50<Enter><F1>"},
 };
 
 void WriteHousehold() {

@@ -1,8 +1,10 @@
-// norva-script KEYS [--date MMDDYY]: runs NORVA in the current directory
-// with its keys taken from the file KEYS, in the key-script notation
-// ("C<F1>12.50<Enter><Esc>"; line ends in the file are ignored). The date
-// is MMDDYY from --date (years 80-99 are 19yy, 00-79 20yy) or, without it,
-// today's local date as the real program would read it. Printed bytes are
+// norva-script KEYS [--date MMDDYY] [--century-pivot YY]: runs NORVA in the
+// current directory with its keys taken from the file KEYS, in the
+// key-script notation ("C<F1>12.50<Enter><Esc>"; line ends in the file are
+// ignored), two-digit years below YY (default 50) read as 20yy, as norva
+// reads them. The date is MMDDYY from --date (its year read by the same
+// pivot) or, without it, today's local date as the real program would read
+// it. Printed bytes are
 // appended to norva.prn as the real program does. When the keys run out,
 // or the program ends, the 80 x 25 screen is written to stdout as 25 lines
 // of UTF-8 text and the exit code is 0. Bad arguments or an unreadable or
@@ -17,12 +19,13 @@
 #include <string>
 
 #include "app/app.h"
+#include "console/dates.h"
 #include "host/script_host.h"
 #include "host/spool_printer.h"
 
 namespace {
 
-constexpr char kUsage[] = "usage: norva-script KEYS [--date MMDDYY]\n";
+constexpr char kUsage[] = "usage: norva-script KEYS [--date MMDDYY] [--century-pivot YY]\n";
 
 int Usage(const std::string& why) {
   if (!why.empty()) std::cerr << "norva-script: " << why << "\n";
@@ -30,7 +33,7 @@ int Usage(const std::string& why) {
   return 2;
 }
 
-std::optional<norva::HostDate> ParseDate(const std::string& text) {
+std::optional<norva::HostDate> ParseDate(const std::string& text, int pivot) {
   if (text.size() != 6) return std::nullopt;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
@@ -40,7 +43,7 @@ std::optional<norva::HostDate> ParseDate(const std::string& text) {
   int day = two(2);
   int yy = two(4);
   if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-  return norva::HostDate{yy >= 80 ? 1900 + yy : 2000 + yy, month, day};
+  return norva::HostDate{norva::FullYear(yy, pivot), month, day};
 }
 
 norva::HostDate LocalToday() {
@@ -54,13 +57,18 @@ norva::HostDate LocalToday() {
 
 int main(int argc, char** argv) {
   std::string keysPath;
-  std::optional<norva::HostDate> date;
+  std::optional<std::string> dateText;
+  int pivot = norva::kDefaultCenturyPivot;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--date") {
       if (i + 1 >= argc) return Usage("--date needs MMDDYY");
-      date = ParseDate(argv[++i]);
-      if (!date) return Usage("bad date \"" + std::string(argv[i]) + "\"");
+      dateText = argv[++i];
+    } else if (arg == "--century-pivot") {
+      if (i + 1 >= argc) return Usage("--century-pivot needs a value");
+      if (!norva::ParseCenturyPivot(argv[++i], &pivot)) {
+        return Usage(std::string(norva::kCenturyPivotRule) + "\"" + argv[i] + "\"");
+      }
     } else if (!arg.empty() && arg[0] == '-') {
       return Usage("unknown option " + arg);
     } else if (keysPath.empty()) {
@@ -70,6 +78,11 @@ int main(int argc, char** argv) {
     }
   }
   if (keysPath.empty()) return Usage("");
+  std::optional<norva::HostDate> date;
+  if (dateText) {
+    date = ParseDate(*dateText, pivot);
+    if (!date) return Usage("bad date \"" + *dateText + "\"");
+  }
 
   std::ifstream in(keysPath, std::ios::binary);
   if (!in) return Usage("cannot read " + keysPath);
@@ -88,7 +101,7 @@ int main(int argc, char** argv) {
   host->SetDate(date ? *date : LocalToday());
 
   try {
-    norva::RunNorva(*host);
+    norva::RunNorva(*host, pivot);
   } catch (const norva::ScriptEnded&) {
     // The keys ran out: the screen as it stands is the answer.
   }

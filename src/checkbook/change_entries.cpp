@@ -103,8 +103,13 @@ constexpr FormField Criterion(FieldKind kind, int row, int width, size_t offset,
               .offset = static_cast<int>(offset),
               .prompts = CriterionPrompts(row, escape)};
   f.prompts[0].text = first;
-  // A date of the wrong length is typed again into a blank field.
-  if (kind == FieldKind::kDate) f.blankOnRefusal = kDateMax;
+  // A date of the wrong length is typed again into a blank field. Any six
+  // digits are searched for, so that a stored date that names no day can
+  // be found and mended.
+  if (kind == FieldKind::kDate) {
+    f.blankOnRefusal = kDateMax;
+    f.dateRule = DateRule::kAnyDigits;
+  }
   return f;
 }
 

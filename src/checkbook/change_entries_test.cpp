@@ -149,6 +149,21 @@ TEST_F(ChangeEntriesTest, CriteriaScreenShowsWhatWasTyped) {
   EXPECT_EQ(host.Video().cursorCol, 33);
 }
 
+// A stored date that names no day is found by a criterion of its digits
+// and can be mended; the new date must name a day.
+TEST_F(ChangeEntriesTest, DatesThatNameNoDayAreFoundAndMended) {
+  std::vector<std::string> records = kRecords;
+  records[5] = TransactionBytes("133226", "00105", "Bookshop", "000000125", 'C', '1');
+  WriteFile("trans.fil", Joined(records));
+  EXPECT_EQ(Offered("C<Enter><Enter>133226<Enter>"), std::vector<std::string>{"Bookshop"});
+  EXPECT_FALSE(Run("C<Enter><Enter>133226<Enter>1133226<Enter>"));
+  EXPECT_EQ(Message(), Padded("Not a calendar date (mmddyy)", 30));
+  EXPECT_EQ(host.Beeps(), 1);
+  EXPECT_TRUE(Run("C<Enter><Enter>133226<Enter>1000000<Enter>123126<Enter>A<Esc>"));
+  records[5].replace(0, 6, "123126");
+  EXPECT_EQ(ReadFile("trans.fil"), Joined(records));
+}
+
 TEST_F(ChangeEntriesTest, ChangeScreenShowsTheRecord) {
   EXPECT_FALSE(Run("C<Enter><Enter><Enter>"));
   EXPECT_EQ(host.Text(1, 75, 5), "A073 ");

@@ -12,6 +12,7 @@
 #include "checkbook/recurring.h"
 #include "console/digit_string.h"
 #include "console/digits.h"
+#include "console/field_entry.h"
 #include "console/keyboard.h"
 #include "console/print.h"
 #include "console/screen.h"
@@ -218,6 +219,8 @@ class CheckRun : public FormHooks {
     const FormField& f = kFields[field];
     switch (field) {
       case kDateField:
+        // The last date offered must name a day as a typed one must.
+        if (value.empty && !CheckCalendarDate(n_, Working().lastDate)) return FormStep::kRetry;
         std::memcpy(date_, value.empty ? Working().lastDate : value.bytes, sizeof date_);
         PutText(n_, date_, f.row, f.col, sizeof date_);
         ClearMessage(n_);

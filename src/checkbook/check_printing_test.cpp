@@ -185,7 +185,8 @@ TEST_F(CheckPrintingTest, FigureLineDollarSign) {
   };
   std::string keys = "P";
   for (const Case& c : cases) {
-    keys += "<Enter>" + HandCheck(c.typed);
+    // The first check's date is typed; Enter takes it for the others.
+    keys += (&c == cases ? "031590<Enter>" : "<Enter>") + HandCheck(c.typed);
     if (&c == cases) keys += "G";
   }
   EXPECT_FALSE(Run(keys + "<Esc>"));
@@ -213,7 +214,7 @@ TEST_F(CheckPrintingTest, CheckNumberFollowsTheEntryScreensRule) {
       {"0", "00000 ", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(Run(std::string("P<Enter>") + c.typed + "<Enter>"));
+    EXPECT_FALSE(Run(std::string("P031590<Enter>") + c.typed + "<Enter>"));
     if (*c.message) {
       EXPECT_EQ(Message(), Padded(c.message, 30)) << c.typed;
       EXPECT_GE(host_->Beeps(), 1) << c.typed;
@@ -228,16 +229,28 @@ TEST_F(CheckPrintingTest, CheckNumberFollowsTheEntryScreensRule) {
   EXPECT_EQ(ReadFile("cknr.fil"), Table("020190", "00100"));
 }
 
+// The 000000 of a new bank names no day: Enter on it is refused as a typed
+// date of no calendar is, and the date is asked again.
+TEST_F(CheckPrintingTest, TheOfferedDateMustNameADay) {
+  for (const char* typed : {"", "133226"}) {
+    EXPECT_FALSE(Run(std::string("P") + typed + "<Enter>")) << typed;
+    EXPECT_EQ(Message(), Padded("Not a calendar date (mmddyy)", 30)) << typed;
+    EXPECT_EQ(host_->Beeps(), 1) << typed;
+    EXPECT_EQ(host_->Text(6, 20, 6), "000000") << typed;
+    EXPECT_EQ(host_->Text(17, 14, 39), "Enter Date (mmddyy) and press enter, or") << typed;
+  }
+}
+
 TEST_F(CheckPrintingTest, AmountsOverTheRangeAreRefused) {
-  EXPECT_FALSE(Run("P<Enter><Enter>X<Enter><Enter><Enter><Enter>9000000<Enter>"));
+  EXPECT_FALSE(Run("P031590<Enter><Enter>X<Enter><Enter><Enter><Enter>9000000<Enter>"));
   EXPECT_EQ(Message(), Padded("Amount too large", 30));
   EXPECT_EQ(host_->Beeps(), 1);
-  EXPECT_FALSE(Run("P<Enter><Enter>X<Enter><Enter><Enter><Enter>9000000<Enter>12<Enter>"));
+  EXPECT_FALSE(Run("P031590<Enter><Enter>X<Enter><Enter><Enter><Enter>9000000<Enter>12<Enter>"));
   EXPECT_EQ(host_->Text(8, 59, 10), "     12.00");
 }
 
 TEST_F(CheckPrintingTest, EscapeAtTheSecondPayeeLineClearsTheFirst) {
-  EXPECT_FALSE(Run("P<Enter><Enter>Acme<Enter><Esc>"));
+  EXPECT_FALSE(Run("P031590<Enter><Enter>Acme<Enter><Esc>"));
   EXPECT_EQ(host_->Text(8, 22, 30), std::string(30, ' '));
   EXPECT_EQ(host_->Text(18, 14, 38), "ESCape to return to Check Number Entry");
 }
@@ -300,7 +313,8 @@ TEST_F(CheckPrintingTest, EmptyRecurringFileShowsAnEmptyWindow) {
   WriteFile("recur.fil", "");
   // Enter picks nothing (a beep); Escape goes back to the first pay-to line.
   ASSERT_TRUE(
-      Run("P<Enter><Enter><F7><Enter><PgDn><End><Enter><Esc>Acme<Enter><Esc><Esc><Esc><Esc><Esc>"));
+      Run("P031590<Enter><Enter><F7><Enter><PgDn><End><Enter><Esc>Acme<Enter><Esc><Esc><Esc><Esc><"
+          "Esc>"));
   EXPECT_EQ(host_->Beeps(), 2);
   EXPECT_EQ(ReadFile("recur.fil"), "");
   EXPECT_EQ(ReadFile("trans.fil"), "");
@@ -351,7 +365,7 @@ TEST_F(CheckPrintingTest, ControlCharactersOfTheFileAreNotPrinted) {
                                  "Form\x0C"
                                  "feed");
   WriteFile("recur.fil", record);
-  ASSERT_TRUE(Run("P<Enter><Enter><F7><Enter><Enter><Enter><Enter><F10>G<Esc><Esc>"));
+  ASSERT_TRUE(Run("P031590<Enter><Enter><F7><Enter><Enter><Enter><Enter><F10>G<Esc><Esc>"));
   for (unsigned char c : host_->PrintedText()) {
     EXPECT_TRUE(c >= 0x20 || c == '\r' || c == '\n') << static_cast<int>(c);
   }

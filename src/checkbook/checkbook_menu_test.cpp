@@ -70,10 +70,24 @@ TEST_F(CheckbookMenuTest, FirstCheckOffersDateZeroAndNumberOne) {
   EXPECT_EQ(host_->Attr(10, 40), n_->config.entryAttr);
   EXPECT_EQ(host_->Attr(17, 11), 0x00);  // shadow below the box
   EXPECT_EQ(host_->Attr(7, 75), 0x00);   // and to its right
+}
 
-  ASSERT_TRUE(Run("C<Enter><Enter>Grocer<Enter>12.50<Enter>01<Enter><Esc><Esc>"));
-  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "Grocer", "000001250", 'C', "01"));
-  EXPECT_EQ(ReadFile("cknr.fil"), Table("000000", "00001"));
+// 000000, offered by a new bank, names no day: Enter on it is refused as a
+// typed 133226 or 022999 is, and the date is asked again with nothing
+// stored. 022900 is 29 February 2000 under the default pivot.
+TEST_F(CheckbookMenuTest, DatesThatNameNoDayAreRefused) {
+  for (const char* typed : {"<Enter>", "133226<Enter>", "022999<Enter>"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_FALSE(Run(std::string("C") + typed));
+    EXPECT_EQ(Message(), "Not a calendar date (mmddyy)  ");
+    EXPECT_EQ(host_->Beeps(), 1);
+    EXPECT_EQ(host_->Text(8, 17, 6), "000000");
+    EXPECT_EQ(host_->Video().cursorCol, 17);
+    EXPECT_EQ(ReadFile("trans.fil"), "");
+  }
+  ASSERT_TRUE(Run("C<Enter>022900<Enter><Enter>Grocer<Enter>12.50<Enter>01<Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("022900", "00001", "Grocer", "000001250", 'C', "01"));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("022900", "00001"));
 }
 
 TEST_F(CheckbookMenuTest, LeavingSavesTableAndKeepsThePreviousAsBackup) {
@@ -129,11 +143,11 @@ TEST_F(CheckbookMenuTest, LastCheckNumberWrapsToZero) {
 TEST_F(CheckbookMenuTest, EscapeAtAmountKeepsTheNumberAdvancedWithoutARecord) {
   // Amount -> description -> check number -> a fresh screen, which already
   // offers the number after the one accepted.
-  EXPECT_FALSE(Run("C<Enter><Enter>Payee<Enter><Esc><Esc><Esc>"));
+  EXPECT_FALSE(Run("C10190<Enter><Enter>Payee<Enter><Esc><Esc><Esc>"));
   EXPECT_EQ(host_->Text(8, 65, 5), "00002");
-  ASSERT_TRUE(Run("C<Enter><Enter>Payee<Enter><Esc><Esc><Esc><Esc><Esc>"));
+  ASSERT_TRUE(Run("C10190<Enter><Enter>Payee<Enter><Esc><Esc><Esc><Esc><Esc>"));
   EXPECT_EQ(ReadFile("trans.fil"), "");
-  EXPECT_EQ(ReadFile("cknr.fil"), Table("000000", "00001"));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("010190", "00001"));
 }
 
 TEST_F(CheckbookMenuTest, MalformedAmountsAreRefusedAndAskedAgain) {
@@ -143,13 +157,13 @@ TEST_F(CheckbookMenuTest, MalformedAmountsAreRefusedAndAskedAgain) {
     const char* message;
   };
   const Case cases[] = {
-      {"C<Enter><Enter>P<Enter>", "12345678", "Amount too large              "},
-      {"C<Enter><Enter>P<Enter>", "9000000", "Amount too large              "},
-      {"C<Enter><Enter>P<Enter>", "1.234", "Only 2 decimal places allowed "},
-      {"C<Enter><Enter>P<Enter>", "1.2.3", "Only one decimal point allowed"},
-      {"D<Enter>M<Enter>", "123456789.5", "Amount too large              "},
-      {"S<Enter>M<Enter>", "5.001", "Only 2 decimal places allowed "},
-      {"C<Enter>1.2.3", "", "Only one decimal point allowed"},  // the check number field
+      {"C10190<Enter><Enter>P<Enter>", "12345678", "Amount too large              "},
+      {"C10190<Enter><Enter>P<Enter>", "9000000", "Amount too large              "},
+      {"C10190<Enter><Enter>P<Enter>", "1.234", "Only 2 decimal places allowed "},
+      {"C10190<Enter><Enter>P<Enter>", "1.2.3", "Only one decimal point allowed"},
+      {"D10190<Enter>M<Enter>", "123456789.5", "Amount too large              "},
+      {"S10190<Enter>M<Enter>", "5.001", "Only 2 decimal places allowed "},
+      {"C10190<Enter>1.2.3", "", "Only one decimal point allowed"},  // the check number field
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.screen) + c.typed);
@@ -159,11 +173,11 @@ TEST_F(CheckbookMenuTest, MalformedAmountsAreRefusedAndAskedAgain) {
     EXPECT_EQ(ReadFile("trans.fil"), "");
   }
   // After the refusal a proper amount is taken and nothing else is stored.
-  EXPECT_FALSE(Run("D<Enter>M<Enter>12345678<Enter>1234567.89<Enter>"));
+  EXPECT_FALSE(Run("D10190<Enter>M<Enter>12345678<Enter>1234567.89<Enter>"));
   EXPECT_EQ(host_->Text(14, 29, 11), "1234567.89 ");
   EXPECT_EQ(host_->Text(23, 3, 19), std::string(19, ' '));  // the refusal is cleared
-  ASSERT_TRUE(Run("D<Enter>M<Enter>12345678<Enter>1234567.89<Enter><Enter><Esc><Esc>"));
-  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00000", "M", "123456789", 'D', ""));
+  ASSERT_TRUE(Run("D10190<Enter>M<Enter>12345678<Enter>1234567.89<Enter><Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("010190", "00000", "M", "123456789", 'D', ""));
 }
 
 TEST_F(CheckbookMenuTest, ARefusalGoesWithTheFieldAndThePromptsComeBack) {
@@ -178,10 +192,10 @@ TEST_F(CheckbookMenuTest, ARefusalGoesWithTheFieldAndThePromptsComeBack) {
     const char* prompt;  // the second prompt line then on the screen
   };
   const Case cases[] = {
-      {"D<Enter>M<Enter>12345678<Enter><Esc>", 22, 22, "ESCape to return to Date Entry."},
-      {"D<Enter>M<Enter>12345678<Enter><Enter>", 22, 22, "ESCape to return to Memo Entry."},
-      {"S<Enter>M<Enter>1.2.3<Enter><Enter>", 22, 22, "ESCape to return to Memo Entry."},
-      {"C<Enter><Enter>P<Enter>1.234<Enter><Esc>", 19, 10,
+      {"D10190<Enter>M<Enter>12345678<Enter><Esc>", 22, 22, "ESCape to return to Date Entry."},
+      {"D10190<Enter>M<Enter>12345678<Enter><Enter>", 22, 22, "ESCape to return to Memo Entry."},
+      {"S10190<Enter>M<Enter>1.2.3<Enter><Enter>", 22, 22, "ESCape to return to Memo Entry."},
+      {"C10190<Enter><Enter>P<Enter>1.234<Enter><Esc>", 19, 10,
        "ESCape to return to Check Number Entry"},
   };
   for (const Case& c : cases) {
@@ -198,16 +212,16 @@ TEST_F(CheckbookMenuTest, ARefusalGoesWithTheFieldAndThePromptsComeBack) {
 
 TEST_F(CheckbookMenuTest, AcceptedNumberAndAmountShowNothingOfTheTypedTextBesideThem) {
   // Six typed digits keep five; eleven typed characters format to ten.
-  EXPECT_FALSE(Run("C<Enter>123456<Enter>P<Enter>00000000005<Enter>"));
+  EXPECT_FALSE(Run("C10190<Enter>123456<Enter>P<Enter>00000000005<Enter>"));
   EXPECT_EQ(host_->Text(8, 65, 6), "23456 ");
   EXPECT_EQ(host_->Text(11, 62, 11), "      5.00 ");
-  EXPECT_FALSE(Run("D<Enter>M<Enter>1234567.890<Enter>"));
+  EXPECT_FALSE(Run("D10190<Enter>M<Enter>1234567.890<Enter>"));
   EXPECT_EQ(host_->Text(14, 29, 11), "1234567.89 ");
 }
 
 TEST_F(CheckbookMenuTest, EmptyAmountIsAskedAgain) {
-  ASSERT_TRUE(Run("I<Enter><Enter><Enter><Enter>.75<Enter>zz<Enter><Esc><Esc>"));
-  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00000", "", "000000075", 'I', "zz"));
+  ASSERT_TRUE(Run("I10190<Enter><Enter><Enter><Enter>.75<Enter>zz<Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("010190", "00000", "", "000000075", 'I', "zz"));
   EXPECT_EQ(host_->Beeps(), 0);
 }
 
@@ -242,15 +256,15 @@ TEST_F(CheckbookMenuTest, MenuShowsTheWorkingEntryAndRecurringAndPrintComeBackTo
 
 TEST_F(CheckbookMenuTest, F1AtCategoryShowsTheCodesThenAsksAgain) {
   WriteFile("tcode.fil", "01Dummy Category Code" + std::string(119, ' '));
-  EXPECT_FALSE(Run("C<Enter><Enter>P<Enter>1<Enter><F1>"));
+  EXPECT_FALSE(Run("C10190<Enter><Enter>P<Enter>1<Enter><F1>"));
   EXPECT_EQ(host_->Text(1, 75, 5), "T03  ");
-  ASSERT_TRUE(Run("C<Enter><Enter>P<Enter>1<Enter>x<F1> 01<Enter><Esc><Esc>"));
-  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "P", "000000100", 'C', "01"));
+  ASSERT_TRUE(Run("C10190<Enter><Enter>P<Enter>1<Enter>x<F1> 01<Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("010190", "00001", "P", "000000100", 'C', "01"));
 }
 
 TEST_F(CheckbookMenuTest, ChangeEntriesReturnsToAMenuThatStillAppends) {
-  ASSERT_TRUE(Run("G<Esc>C<Enter><Enter>X<Enter>1<Enter><Enter><Esc><Esc>"));
-  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "X", "000000100", 'C', ""));
+  ASSERT_TRUE(Run("G<Esc>C10190<Enter><Enter>X<Enter>1<Enter><Enter><Esc><Esc>"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("010190", "00001", "X", "000000100", 'C', ""));
 }
 
 TEST_F(CheckbookMenuTest, BalanceReturnsToAMenuThatStillAppends) {
@@ -258,9 +272,9 @@ TEST_F(CheckbookMenuTest, BalanceReturnsToAMenuThatStillAppends) {
   // balancing closes trans.fil and the menu must open it again.
   std::string old = Record("010190", "00007", "Old", "000000500", 'C', "");
   WriteFile("trans.fil", old);
-  ASSERT_TRUE(Run("B10<Enter>y<Enter>C<Enter><Enter>X<Enter>1<Enter><Enter><Esc><Esc>"));
+  ASSERT_TRUE(Run("B10<Enter>y<Enter>C10190<Enter><Enter>X<Enter>1<Enter><Enter><Esc><Esc>"));
   old[58] = 'Y';
-  EXPECT_EQ(ReadFile("trans.fil"), old + Record("000000", "00001", "X", "000000100", 'C', ""));
+  EXPECT_EQ(ReadFile("trans.fil"), old + Record("010190", "00001", "X", "000000100", 'C', ""));
 }
 
 TEST_F(CheckbookMenuTest, LeavingHelpByAnExtendedKeyGivesBackTheMenuScreen) {
@@ -282,9 +296,9 @@ TEST_F(CheckbookMenuTest, LeavingHelpByAnExtendedKeyGivesBackTheMenuScreen) {
 }
 
 TEST_F(CheckbookMenuTest, FailedAppendIsToldOnTheNextScreen) {
-  EXPECT_FALSE(RunOn("C<Enter><Enter>X<Enter>1<Enter><Enter>", Faults(), [](FaultFileSystem& f) {
-    f.FailWrite(1, WriteFault::kNothing, "trans.fil");
-  }));
+  EXPECT_FALSE(
+      RunOn("C10190<Enter><Enter>X<Enter>1<Enter><Enter>", Faults(),
+            [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kNothing, "trans.fil"); }));
   EXPECT_EQ(host_->Text(1, 75, 5), "A02  ");
   EXPECT_EQ(Message(), "Write Error TRANS.FIL         ");
   EXPECT_EQ(host_->Beeps(), 1);
@@ -311,7 +325,7 @@ TEST_F(CheckbookMenuTest, FailedTableSaveIsToldOnLeaving) {
 }
 
 TEST_F(CheckbookMenuTest, FailedReopenAfterSortStillSavesTheTable) {
-  const std::string keys = "C<Enter><Enter>X<Enter>1<Enter><Enter><Esc>T";
+  const std::string keys = "C10190<Enter><Enter>X<Enter>1<Enter><Enter><Esc>T";
   // A dry run up to the menu after the sort: its last open is the reopen.
   EXPECT_FALSE(Run(keys));
   const int reopen = faults_->Opens();
@@ -321,8 +335,8 @@ TEST_F(CheckbookMenuTest, FailedReopenAfterSortStillSavesTheTable) {
   ASSERT_TRUE(
       RunOn(keys + "<Enter>", Faults(), [reopen](FaultFileSystem& f) { f.FailOpen(reopen); }));
   EXPECT_EQ(host_->Text(5, 10, 20), "Open Error TRANS.FIL");
-  EXPECT_EQ(ReadFile("trans.fil"), Record("000000", "00001", "X", "000000100", 'C', ""));
-  EXPECT_EQ(ReadFile("cknr.fil"), Table("000000", "00001"));
+  EXPECT_EQ(ReadFile("trans.fil"), Record("010190", "00001", "X", "000000100", 'C', ""));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("010190", "00001"));
 }
 
 // A date sort that fails says so in the message box and waits for a key;
@@ -372,11 +386,11 @@ TEST_F(CheckbookMenuTest, RunEndedBySignalSavesTheCheckNumbers) {
     const char* keys;
     const char* trans;
   } cases[] = {
-      {"menu", "C<Enter><Enter>X<Enter>1<Enter><Enter><Esc>", "checks"},
-      {"entry screen date", "C<Enter><Enter>X<Enter>1<Enter><Enter>", "checks"},
-      {"half-typed check", "C<Enter><Enter>X<Enter>1<Enter><Enter><Enter><Enter>Y", "checks"},
+      {"menu", "C10190<Enter><Enter>X<Enter>1<Enter><Enter><Esc>", "checks"},
+      {"entry screen date", "C10190<Enter><Enter>X<Enter>1<Enter><Enter>", "checks"},
+      {"half-typed check", "C10190<Enter><Enter>X<Enter>1<Enter><Enter><Enter><Enter>Y", "checks"},
   };
-  const std::string oneCheck = Record("000000", "00001", "X", "000000100", 'C', "");
+  const std::string oneCheck = Record("010190", "00001", "X", "000000100", 'C', "");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     std::remove("trans.fil");
@@ -395,7 +409,7 @@ TEST_F(CheckbookMenuTest, RunEndedBySignalSavesTheCheckNumbers) {
     // The half-typed second check had taken number 00002 already, as
     // escaping from it would have.
     const std::string number = std::string(c.where) == "half-typed check" ? "00002" : "00001";
-    EXPECT_EQ(ReadFile("cknr.fil"), Table("000000", number));
+    EXPECT_EQ(ReadFile("cknr.fil"), Table("010190", number));
     EXPECT_FALSE(FileExists("cknr.fil.new"));
   }
 }

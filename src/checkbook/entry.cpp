@@ -8,6 +8,7 @@
 #include "checkbook/categories.h"
 #include "console/digit_string.h"
 #include "console/digits.h"
+#include "console/field_entry.h"
 #include "console/screen.h"
 #include "household/files.h"
 #include "ui/form.h"
@@ -264,8 +265,12 @@ class EntryRun : public FormHooks {
 
   FormStep Accepted(int field, const FieldValue& value) override {
     if (Is(field, kDateField)) {
-      // Enter alone takes the last date.
-      if (value.empty) std::memcpy(record_.date, Working().lastDate, kDateWidth);
+      // Enter alone takes the last date, which must name a day as a typed
+      // one must: a new bank offers 000000.
+      if (value.empty) {
+        if (!CheckCalendarDate(n_, Working().lastDate)) return FormStep::kRetry;
+        std::memcpy(record_.date, Working().lastDate, kDateWidth);
+      }
       std::memcpy(Working().lastDate, record_.date, kDateWidth);
       ClearMessage(n_);
     } else if (HasNumber() && Is(field, kNumberField)) {

@@ -38,7 +38,7 @@ TEST_F(EntryTextTest, PayeeAndCategoryRefuseControlCharacters) {
   // A Tab and a Ctrl-L in the payee, a Ctrl-A in the category: each beeps
   // and is left out.
   ASSERT_TRUE(
-      Run("C<Enter><Enter>Gro<Tab>cer\x0c<Enter>12.50<Enter>0\x01"
+      Run("C10190<Enter><Enter>Gro<Tab>cer\x0c<Enter>12.50<Enter>0\x01"
           "1<Enter><Esc><Esc>",
           RunCheckbookMenu));
   const std::string trans = ReadFile("trans.fil");
@@ -50,7 +50,7 @@ TEST_F(EntryTextTest, PayeeAndCategoryRefuseControlCharacters) {
 
 TEST_F(EntryTextTest, RefusedKeyBlanksTheCellAtTheCursorInEntryAttr) {
   n_.config.entryAttr = 0x20;
-  EXPECT_FALSE(Run("D<Enter>ab<Tab>", RunCheckbookMenu));
+  EXPECT_FALSE(Run("D10190<Enter>ab<Tab>", RunCheckbookMenu));
   // The memo field is at (11, 27): "ab", then the refused key's blank.
   EXPECT_EQ(host_.Text(11, 27, 3), "ab ");
   EXPECT_EQ(host_.Attr(11, 29), 0x20);

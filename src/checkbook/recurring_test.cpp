@@ -64,6 +64,32 @@ TEST_F(RecurringTest, AddStoresEveryField) {
                                                              "010190", "00012", "Box 9", "Bill"));
 }
 
+// The last date must name a day: 000000, 133226 (month 13) and 022999
+// (1999 is no leap year) are told and asked again, the file unchanged;
+// 022900 is 29 February 2000. In change, Enter alone keeps a stored date
+// that names no day, so that an old record can still be mended.
+TEST_F(RecurringTest, LastDateMustNameADay) {
+  WriteFile("recur.fil", Placeholder());
+  const std::string keys = "APower Co<Enter><Enter><Enter><Enter><Enter>45<Enter>UT<Enter>";
+  for (const char* typed : {"000000", "133226", "022999"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_FALSE(Run(keys + typed + "<Enter>"));
+    EXPECT_EQ(Message(), Padded("Not a calendar date (mmddyy)", 30));
+    EXPECT_EQ(host_->Beeps(), 1);
+    EXPECT_EQ(host_->Text(19, 16, 23), "Enter Date, Press Enter");
+    EXPECT_EQ(ReadFile("recur.fil"), Placeholder());
+  }
+  ASSERT_TRUE(Run(keys + "022900<Enter><Enter><Esc>"));
+  const std::string added = Recurring("Power Co", "000004500", "UT", "022900", "00000");
+  EXPECT_EQ(ReadFile("recur.fil"), Placeholder() + added);
+
+  const std::string odd = Recurring("Gas Co", "000001000", "UT", "133226", "00007");
+  WriteFile("recur.fil", Placeholder() + odd);
+  ASSERT_TRUE(Run("<Down>C<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Esc>"));
+  EXPECT_EQ(host_->Beeps(), 0);
+  EXPECT_EQ(ReadFile("recur.fil"), Placeholder() + odd);
+}
+
 // The category hint is up while the category is entered, and goes when
 // the entry ends by Enter or by Escape.
 TEST_F(RecurringTest, CategoryHint) {

@@ -6,14 +6,29 @@ namespace {
 
 int TwoDigits(const char* at) { return (at[0] - '0') * 10 + (at[1] - '0'); }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 bool AllDigits(const char* bytes, int n) {
   for (int i = 0; i < n; ++i) {
-    if (bytes[i] < '0' || bytes[i] > '9') return false;
+    if (!IsDigit(bytes[i])) return false;
   }
   return true;
 }
 
+uint32_t Byte(char c) { return static_cast<unsigned char>(c); }
+
 }  // namespace
+
+bool ParseCenturyPivot(std::string_view text, int* pivot) {
+  if (text.empty() || text.size() > 2) return false;
+  int value = 0;
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+    value = value * 10 + (c - '0');
+  }
+  *pivot = value;
+  return true;
+}
 
 int DaysInMonth(int month, int year) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -29,12 +44,18 @@ bool IsCalendarDate(const char* mmddyy, int pivot) {
   return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
 }
 
-long DateKey(const char* mmddyy, int pivot) {
-  const int yy = TwoDigits(mmddyy + 4);
-  // The century decides only for real two-digit years; other bytes keep
-  // their place among the 1900s by their byte values.
-  const int year = AllDigits(mmddyy + 4, 2) ? FullYear(yy, pivot) : 1900 + yy;
-  return static_cast<long>(year) * 10000 + TwoDigits(mmddyy) * 100 + TwoDigits(mmddyy + 2);
+int CenturyOf(const char* yy, int pivot) {
+  return AllDigits(yy, 2) && TwoDigits(yy) < pivot ? 20 : 19;
+}
+
+uint32_t YearKey(const char* yy, int pivot) {
+  return static_cast<uint32_t>(CenturyOf(yy, pivot)) << 16 | Byte(yy[0]) << 8 | Byte(yy[1]);
+}
+
+uint64_t DateKey(const char* mmddyy, int pivot) {
+  uint64_t key = YearKey(mmddyy + 4, pivot);
+  for (int i = 0; i < 4; ++i) key = key << 8 | Byte(mmddyy[i]);
+  return key;
 }
 
 }  // namespace norva

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/dates.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 
@@ -145,6 +146,12 @@ DateField NormalizeDateInput(const char* text, int len) {
 bool CheckDateLength(Norva& n, int count) {
   if (DateLengthOk(count)) return true;
   ShowError(n, kDateLengthMessage);
+  return false;
+}
+
+bool CheckCalendarDate(Norva& n, const char* mmddyy) {
+  if (IsCalendarDate(mmddyy, n.centuryPivot)) return true;
+  ShowError(n, kNotCalendarDateMessage);
   return false;
 }
 

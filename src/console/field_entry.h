@@ -111,4 +111,13 @@ constexpr bool DateLengthOk(int count) { return count == 5 || count == 6; }
 // with a beep (ShowError); the caller then reads the date again.
 bool CheckDateLength(Norva& n, int count);
 
+// The one text screens show for a typed date that names no day.
+constexpr std::string_view kNotCalendarDateMessage = "Not a calendar date (mmddyy)";
+// True when the six bytes at `mmddyy` are a calendar date under the run's
+// pivot (IsCalendarDate, console/dates.h); otherwise shows
+// kNotCalendarDateMessage with a beep (ShowError), and the caller reads the
+// date again. Typed dates and the defaults a new entry offers go through
+// it before they are stored; dates read from the files do not.
+bool CheckCalendarDate(Norva& n, const char* mmddyy);
+
 }  // namespace norva

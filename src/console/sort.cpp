@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "console/dates.h"
 #include "console/digits.h"
 #include "console/replace_file.h"
 #include "console/screen.h"
@@ -24,26 +25,33 @@ constexpr size_t kStreamBufferBytes = 1u << 20;
 constexpr std::array<const char*, 4> kWorkFileNames = {"sort.wk1", "sort.wk2", "sort.wk3",
                                                        "sort.wk4"};
 
-// The key of a record. In date mode the key is mmddyy and the year digits
-// (bytes 4 onwards) decide first, then month and day, which is chronological
-// within a century.
+// The key of a record. In date mode the key is mmddyy: the century of its
+// year (bytes 4-5, console/dates.h) decides first, then the year digits
+// (bytes 4 onwards), then month and day, which is chronological; within a
+// century it is the byte order of year, month and day.
 class KeyOrder {
  public:
-  KeyOrder(int offset, int length, bool dateMode) {
+  KeyOrder(int offset, int length, bool dateMode, int pivot) : pivot_(pivot) {
     if (dateMode && length > 4) {
       first_ = {offset + 4, static_cast<size_t>(length - 4)};
       second_ = {offset, 4};
+      byCentury_ = length >= 6;
     } else {
       first_ = {offset, static_cast<size_t>(length)};
     }
   }
 
-  // The first eight bytes of the key in comparison order, as one number
-  // that compares as they do (short keys padded with zeros). Records whose
-  // prefixes differ are ordered by them alone.
+  // The first eight bytes of the key in comparison order (the century as
+  // one byte in date mode), as one number that compares as they do (short
+  // keys padded with zeros). Records whose prefixes differ are ordered by
+  // them alone.
   uint64_t Prefix(const uint8_t* record) const {
     uint64_t prefix = 0;
     int taken = 0;
+    if (byCentury_) {
+      prefix = static_cast<uint64_t>(Century(record));
+      taken = 1;
+    }
     for (const Span& span : {first_, second_}) {
       for (size_t i = 0; i < span.length && taken < 8; ++i, ++taken) {
         prefix = (prefix << 8) | record[span.at + static_cast<int>(i)];
@@ -52,10 +60,17 @@ class KeyOrder {
     return taken == 8 ? prefix : prefix << (8 * (8 - taken));
   }
   // True when equal prefixes leave nothing more to compare.
-  bool PrefixIsWholeKey() const { return first_.length + second_.length <= 8; }
+  bool PrefixIsWholeKey() const {
+    return (byCentury_ ? 1 : 0) + first_.length + second_.length <= 8;
+  }
 
   // <0, 0 or >0 as record a's key sorts before, with or after record b's.
   int Compare(const uint8_t* a, const uint8_t* b) const {
+    if (byCentury_) {
+      const int ca = Century(a);
+      const int cb = Century(b);
+      if (ca != cb) return ca < cb ? -1 : 1;
+    }
     int result = std::memcmp(a + first_.at, b + first_.at, first_.length);
     if (result == 0 && second_.length > 0) {
       result = std::memcmp(a + second_.at, b + second_.at, second_.length);
@@ -74,8 +89,13 @@ class KeyOrder {
     int at = 0;
     size_t length = 0;
   };
+  int Century(const uint8_t* record) const {
+    return CenturyOf(reinterpret_cast<const char*>(record + first_.at), pivot_);
+  }
   Span first_;
   Span second_;
+  bool byCentury_ = false;
+  int pivot_;
 };
 
 bool SeekTo(File& file, uint64_t offset) {
@@ -439,7 +459,8 @@ void SortFile(Norva& n, const std::string& name, const std::string& backupName, 
   FileSystem& fs = n.host.Files();
   bool sorted = false;
   {
-    SortJob job(fs, recordLength, KeyOrder(keyOffset, keyLength, dateMode), workArea.get(), tuning);
+    SortJob job(fs, recordLength, KeyOrder(keyOffset, keyLength, dateMode, n.centuryPivot),
+                workArea.get(), tuning);
     sorted = job.Execute(name, &result);
   }
   workArea.reset();

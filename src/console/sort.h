@@ -21,7 +21,7 @@ namespace norva {
 
 // The status byte: the caller sets it before the call, SortFile answers in it.
 constexpr char kSortOrdinary = ' ';    // on entry: plain byte-by-byte key
-constexpr char kSortDateMode = '9';    // on entry: the key is mmddyy; year first
+constexpr char kSortDateMode = '9';    // on entry: the key is mmddyy; by calendar
 constexpr char kSortDone = '1';        // sorted; the backup holds the old file
 constexpr char kSortNoWorkArea = '2';  // no work area; nothing was changed
 constexpr char kSortIoError = '3';     // a read, write or rename failed; the file
@@ -34,8 +34,11 @@ constexpr size_t kSortWorkAreaBytes = 64016;
 // Sorts `name` (records of `recordLength` bytes, 1-1024; key of `keyLength`
 // bytes at `keyOffset`, which must lie within the record) by unsigned byte
 // comparison of the key, or in date mode (status '9' on entry; key mmddyy)
-// by key bytes 4..keyLength-1 first, then bytes 0..3. Date mode holds for
-// this call only.
+// by calendar: the century of the year (key bytes 4-5 under
+// n.centuryPivot, CenturyOf in console/dates.h) first, then key bytes
+// 4..keyLength-1, then bytes 0..3, so that 010100 follows 123199 under the
+// default pivot; within one century the order is that of the bytes.
+// Date mode holds for this call only.
 //
 // The caller closes its own handle on the file before the call and reopens
 // it afterwards. During the sort a progress box is shown at rows 10-12,

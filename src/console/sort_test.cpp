@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/dates.h"
 #include "console/screen.h"
 #include "host/fault_file_system.h"
 #include "host/forwarding_file_system.h"
@@ -84,20 +85,23 @@ class ReferenceSort {
   int Compare(const std::string& a, const std::string& b) const {
     auto keyOf = [&](const std::string& rec) {
       std::string key = rec.substr(static_cast<size_t>(k_), static_cast<size_t>(kl_));
-      return date_ ? key.substr(4) + key.substr(0, 4) : key;
+      if (!date_) return key;
+      // The century of the year first: the 1900s before the 2000s.
+      const char century = CenturyOf(key.data() + 4, kDefaultCenturyPivot) == 20 ? '1' : '0';
+      return century + key.substr(4) + key.substr(0, 4);
     };
     return keyOf(a).compare(keyOf(b));  // bytes compared unsigned
   }
 
   std::string Merge(const std::string& a, const std::string& b) const {
-    // An exhausted side's key is DDh bytes, after every printable key.
-    const std::string exhausted(r_, '\xDD');
+    // An exhausted side comes after every key (the literal sort gave it
+    // DDh bytes, which a date of the 2000s would sort after).
     std::string out;
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
-      const std::string ra = i < a.size() ? a.substr(i, r_) : exhausted;
-      const std::string rb = j < b.size() ? b.substr(j, r_) : exhausted;
-      if (Compare(ra, rb) <= 0) {
+      const std::string ra = i < a.size() ? a.substr(i, r_) : "";
+      const std::string rb = j < b.size() ? b.substr(j, r_) : "";
+      if (rb.empty() || (!ra.empty() && Compare(ra, rb) <= 0)) {
         out += ra;
         i += r_;
       } else {
@@ -335,30 +339,53 @@ TEST_F(SortTest, MoreThanAHundredLoads) {
   ExpectSortsLikeReference(content, 1024, 100, 2, false, SortTuning{2, 1 << 16});
 }
 
-TEST_F(SortTest, DateModeYearFirstThenPlainModeFromFirstByte) {
-  auto file = [](std::initializer_list<int> serials) {
-    static const char* const kDates[] = {"", "123199", "010100", "063099", "070100"};
-    std::string content;
-    for (int s : serials) content += Record(64, kDates[s], s);
-    return content;
+// Date mode orders by calendar under the run's pivot: 1997 to 2003 come out
+// in calendar order, a date that is no calendar date keeps the place its
+// digits give it (000000 just before 1 January 2000, month 13 after
+// December), and books wholly in one century sort as they always did.
+TEST_F(SortTest, DateModeByCalendarThenPlainModeFromFirstByte) {
+  struct Case {
+    const char* what;
+    int pivot;
+    std::vector<std::string> dates;  // as in the file
+    std::vector<int> sorted;         // the indexes of `dates` in sorted order
+  } cases[] = {
+      {"1997 to 2003",
+       kDefaultCenturyPivot,
+       {"010100", "123199", "070103", "063097", "000000", "022900", "133299", "010198"},
+       {3, 7, 1, 6, 4, 0, 5, 2}},
+      // Year digits first, then month and day, as before the pivot.
+      {"the 1980s",
+       kDefaultCenturyPivot,
+       {"123185", "010186", "063085", "000089", "070181"},
+       {4, 2, 0, 1, 3}},
+      // Pivot 0: every year is 19yy, so 00 is the earliest year.
+      {"pivot 0", 0, {"123199", "010100", "063097"}, {1, 2, 0}},
+      // Pivot 98: 97 is 2097, after 2003.
+      {"pivot 98", 98, {"063097", "070103", "123199"}, {2, 1, 0}},
   };
-  WriteFile("trans.fil", file({1, 2, 3}));
-  char status = kSortDateMode;
-  SortFile(*n_, "trans.fil", "trans.bkp", 64, 0, 6, status);
-  ASSERT_EQ(status, kSortDone);
-  EXPECT_EQ(ReadFile("trans.fil"), file({2, 3, 1}));  // year 00 before year 99
-
-  WriteFile("trans.fil", file({1, 2, 3, 4}));
-  status = kSortDateMode;
-  SortFile(*n_, "trans.fil", "trans.bkp", 64, 0, 6, status);
-  ASSERT_EQ(status, kSortDone);
-  EXPECT_EQ(ReadFile("trans.fil"), file({2, 4, 3, 1}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string content;
+    std::string expected;
+    for (size_t i = 0; i < c.dates.size(); ++i)
+      content += Record(64, c.dates[i], static_cast<int>(i));
+    for (int i : c.sorted) expected += Record(64, c.dates[static_cast<size_t>(i)], i);
+    WriteFile("trans.fil", content);
+    n_->centuryPivot = c.pivot;
+    char status = kSortDateMode;
+    SortFile(*n_, "trans.fil", "trans.bkp", 64, 0, 6, status);
+    ASSERT_EQ(status, kSortDone);
+    EXPECT_EQ(ReadFile("trans.fil"), expected);
+  }
 
   // Date mode was for that call only: the next sort compares from byte 0.
-  status = kSortOrdinary;
+  const std::string dates = Record(64, "123199", 1) + Record(64, "010100", 2);
+  WriteFile("trans.fil", dates);
+  char status = kSortOrdinary;
   SortFile(*n_, "trans.fil", "trans.bkp", 64, 0, 6, status);
   ASSERT_EQ(status, kSortDone);
-  EXPECT_EQ(ReadFile("trans.fil"), file({2, 3, 4, 1}));
+  EXPECT_EQ(ReadFile("trans.fil"), Record(64, "010100", 2) + Record(64, "123199", 1));
 }
 
 // The sorted file and its backup keep the names they already had, as every

@@ -42,9 +42,9 @@ enum class ExportFormat { kCsv, kJournal };
 struct ExportRequest {
   ExportWhat what = ExportWhat::kTransactions;
   ExportFormat format = ExportFormat::kCsv;
-  bool archives = false;  // transactions: the year-end archives too
-  int centuryPivot = 50;  // two-digit years below it are 20yy, others 19yy
-  std::string folder;     // empty: the current directory
+  bool archives = false;                    // transactions: the year-end archives too
+  int centuryPivot = kDefaultCenturyPivot;  // two-digit years below it are 20yy, others 19yy
+  std::string folder;                       // empty: the current directory
 };
 
 // What the arguments after "norva export" ask for.

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "console/dates.h"
 #include "export/export.h"
 
 namespace norva {
@@ -20,17 +21,6 @@ constexpr WhatName kWhatNames[] = {
     {"cards", ExportWhat::kCards},
     {"recurring", ExportWhat::kRecurring},
 };
-
-bool ParsePivot(const std::string& text, int* pivot) {
-  if (text.empty() || text.size() > 2) return false;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  *pivot = value;
-  return true;
-}
 
 }  // namespace
 
@@ -79,8 +69,8 @@ ExportCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
       haveFormat = true;
     } else if (options && value("--century-pivot", &v)) {
       if (!line.error.empty()) return bad(line.error);
-      if (!ParsePivot(v, &line.request.centuryPivot)) {
-        return bad("the century pivot is a two-digit year, 00 to 99, not \"" + v + "\"");
+      if (!ParseCenturyPivot(v, &line.request.centuryPivot)) {
+        return bad(std::string(kCenturyPivotRule) + "\"" + v + "\"");
       }
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return bad("unknown option " + arg);

@@ -57,7 +57,8 @@ constexpr FormField Text(int row, int col, int width, int offset, std::string_vi
           .prompts = Prompt(prompt)};
 }
 
-// A date: any whole number of up to seven keys, kept in its last six digits.
+// A date: a whole number of up to seven keys, kept in its last six digits,
+// which are 000000 (not known) or a calendar date.
 constexpr FormField Date(int row, int col, int offset, std::string_view prompt) {
   return {.kind = FieldKind::kNumber,
           .row = row,
@@ -67,7 +68,8 @@ constexpr FormField Date(int row, int col, int offset, std::string_view prompt) 
           .decimals = 0,
           .prompts = Prompt(prompt),
           .cutDecimals = true,
-          .numberDigits = 6};
+          .numberDigits = 6,
+          .dateRule = DateRule::kCalendarOrZero};
 }
 
 constexpr FormField Money(int row, int col, int offset, std::string_view prompt) {

@@ -61,14 +61,14 @@ TEST_F(InventoryTest, FormRoundTrip) {
   WriteFile(kInventoryFileName, "");
   const std::string keys =
       "ATelevision<Enter>Den<Enter>70190<Enter>450.505<Enter>Main St TV<Enter>SN123<Enter>"
-      "M-9<Enter>2 years<Enter>300<Enter>1234567<Enter>Colour<Enter>Remote too<Enter>";
+      "M-9<Enter>2 years<Enter>300<Enter>1063090<Enter>Colour<Enter>Remote too<Enter>";
   const Item item{.location = "Den",
                   .description = "Television",
                   .datePurchased = "070190",
                   .purchasePrice = "000045050",
                   .placePurchased = "Main St TV",
                   .currentValue = "000030000",
-                  .dateValued = "234567",
+                  .dateValued = "063090",
                   .warranty = "2 years",
                   .serialNumber = "SN123",
                   .modelNumber = "M-9",
@@ -93,7 +93,7 @@ TEST_F(InventoryTest, FormRoundTrip) {
       {11, 8, "Model Number M-9"},
       {11, 32, "Warranty Period 2 years"},
       {13, 8, "Current Value     300.00"},
-      {13, 33, "Date Valued 234567"},
+      {13, 33, "Date Valued 063090"},
       {15, 8, "Comments Colour"},
       {17, 8, "Comments Remote too"},
       {19, 8, std::string(30, ' ')},  // no prompt on the display
@@ -118,6 +118,36 @@ TEST_F(InventoryTest, FormRoundTrip) {
   EXPECT_EQ(host_->Text(19, 8, 30), "Enter Date Purchased, ENTER   ");
   EXPECT_EQ(host_->Text(20, 8, 31), "Press ESCape for previous entry");
   EXPECT_EQ(host_->Text(7, 23, 6), "070190");
+}
+
+// A date may be 000000, not known; any other typed date must name a day.
+// Change keeps a stored date on Enter alone, one that names no day too.
+TEST_F(InventoryTest, DatesAreUnknownOrCalendarDates) {
+  WriteFile(kInventoryFileName, "");
+  std::string keys = "ALamp<Enter>Den<Enter>1133226<Enter>";
+  EXPECT_FALSE(Run(keys));
+  EXPECT_EQ(host_->Text(23, 3, 28), "Not a calendar date (mmddyy)");
+  EXPECT_EQ(host_->Beeps(), 1);
+  EXPECT_EQ(host_->Text(19, 8, 27), "Enter Date Purchased, ENTER");
+  EXPECT_EQ(ReadFile(kInventoryFileName), "");
+  keys += "0<Enter>";
+  for (int field = 3; field < 12; ++field) keys += "<Enter>";
+  ASSERT_TRUE(Run(keys + "<Esc>"));
+  EXPECT_EQ(ReadFile(kInventoryFileName), (Item{.location = "Den",
+                                                .description = "Lamp",
+                                                .datePurchased = "000000",
+                                                .purchasePrice = "000000000",
+                                                .currentValue = "000000000",
+                                                .dateValued = "000000"}
+                                               .Bytes()));
+
+  const std::string odd = Item{.description = "Old", .datePurchased = "133226"}.Bytes();
+  WriteFile(kInventoryFileName, odd);
+  keys = "C";
+  for (int field = 0; field < 12; ++field) keys += "<Enter>";
+  ASSERT_TRUE(Run(keys + "<Esc>"));
+  EXPECT_EQ(host_->Beeps(), 0);
+  EXPECT_EQ(ReadFile(kInventoryFileName), odd);
 }
 
 // Typing a new location (the field over byte 0) undeletes an item.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/dates.h"
 #include "console/digits.h"
 #include "console/keyboard.h"
 #include "console/paginator.h"
@@ -52,17 +53,13 @@ void CountIn(RegisterSums& sums, const TransactionRecord& r) {
   }
 }
 
-bool Selected(const RegisterSelection& s, const TransactionRecord& r) {
+// `pivot`: the run's century pivot, which orders the dates.
+bool Selected(const RegisterSelection& s, const TransactionRecord& r, int pivot) {
   switch (s.kind) {
     case RegisterSelection::kAll:
       return true;
-    case RegisterSelection::kFromDate: {
-      // Year first, then month, then day, each as digits.
-      const char key[6] = {r.date[4], r.date[5], r.date[0], r.date[1], r.date[2], r.date[3]};
-      const char start[6] = {s.startDate[4], s.startDate[5], s.startDate[0],
-                             s.startDate[1], s.startDate[2], s.startDate[3]};
-      return std::memcmp(key, start, 6) >= 0;
-    }
+    case RegisterSelection::kFromDate:
+      return DateKey(r.date, pivot) >= DateKey(s.startDate, pivot);
     case RegisterSelection::kCategory:
       return std::memcmp(r.categoryCode, s.category, 2) == 0;
     case RegisterSelection::kUncleared:
@@ -116,7 +113,7 @@ class RegisterRun {
       if (AddsToBalance(r.type)) totals_.balance += Amount(r.amount);
       if (SubtractsFromBalance(r.type)) totals_.balance -= Amount(r.amount);
       CountIn(totals_.total, r);
-      if (!Selected(selection, r)) continue;
+      if (!Selected(selection, r, n_.centuryPivot)) continue;
       CountIn(totals_.selected, r);
       BuildRegisterLine(n_, r, totals_.balance);
       if (!Emit()) return RegisterEnd::kAbandoned;

@@ -15,8 +15,10 @@ enum class ReportMode { kPrint, kDisplay };
 struct RegisterSelection {
   enum Kind { kAll, kFromDate, kCategory, kUncleared };
   Kind kind = kAll;
-  char startDate[6] = {'0', '0', '0', '0', '0', '0'};  // mmddyy (kFromDate)
-  char category[2] = {' ', ' '};                       // as typed, blank-padded (kCategory)
+  // kFromDate: mmddyy; a transaction is listed when its date is not
+  // earlier, by calendar under the run's century pivot (DateKey).
+  char startDate[6] = {'0', '0', '0', '0', '0', '0'};
+  char category[2] = {' ', ' '};  // as typed, blank-padded (kCategory)
 };
 
 // Five sums of money, 9 digits with 2 decimals each, signed.

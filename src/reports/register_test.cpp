@@ -155,31 +155,53 @@ TEST_F(RegisterTest, NegativeBalanceHasItsSignInColumn78) {
   EXPECT_NE(Printed().find(SummaryLine("Net", "     12.50-", "     12.50-")), std::string::npos);
 }
 
+// The start date selects by calendar under the century pivot: from
+// 010100 on only 2000 and later is listed, from 010190 the 1990s and 2000.
 TEST_F(RegisterTest, StartDateLeavesEarlierRecordsOutButInTheBalance) {
-  WriteFile("trans.fil", Transaction("120589", "000005000", 'D', "  ") +  // before: not listed
+  WriteFile("trans.fil", Transaction("120589", "000005000", 'D', "  ") +
                              Transaction("010190", "000001000", 'D', "  ") +
-                             Transaction("010100", "000000300", 'C', "  ") +  // year 00: earlier
+                             Transaction("010100", "000000300", 'C', "  ") +
                              Transaction("123199", "000000100", 'C', "  ") +
                              Transaction("020190", "000000500", 'I', "  ", '2'));  // other bank
-  // Four digits are refused with a beep; five get a leading zero.
-  ASSERT_TRUE(RunMenu("RD1234<Enter>10190<Enter><Esc>"));
-  EXPECT_EQ(host_->Beeps(), 1);
-  EXPECT_EQ(Detail(0).substr(0, 8), "01/01/90");
-  EXPECT_EQ(Detail(0).substr(68, 10), "     60.00");
-  EXPECT_EQ(Detail(1).substr(0, 8), "12/31/99");
-  EXPECT_EQ(Detail(1).substr(68, 10), "     56.00");
+  struct Case {
+    std::string start;
+    std::vector<std::string> listed;  // date and balance after it
+  } cases[] = {
+      // Five digits get a leading zero.
+      {"10190", {"01/01/90     60.00", "01/01/00     57.00", "12/31/99     56.00"}},
+      {"010100", {"01/01/00     57.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    ASSERT_TRUE(RunMenu("RD" + c.start + "<Enter><Esc>"));
+    for (size_t i = 0; i < c.listed.size(); ++i) {
+      const std::string line = Detail(static_cast<int>(i));
+      EXPECT_EQ(line.substr(0, 8) + line.substr(68, 10), c.listed[i]);
+    }
+    const std::string printed = Printed();
+    EXPECT_EQ(testing::Occurrences(printed, " Chk ") + testing::Occurrences(printed, " Dep "),
+              static_cast<int>(c.listed.size()));
+  }
   const std::string printed = Printed();
-  EXPECT_NE(printed.find(SummaryLine("Deposits", "     10.00", "     60.00")), std::string::npos);
-  EXPECT_NE(printed.find(SummaryLine("Checks", "      1.00", "      4.00")), std::string::npos);
-  EXPECT_NE(printed.find(SummaryLine("Net", "      9.00", "     56.00")), std::string::npos);
+  EXPECT_NE(printed.find(SummaryLine("Checks", "      3.00", "      4.00")), std::string::npos);
+  EXPECT_NE(printed.find(SummaryLine("Net", "      3.00-", "     56.00")), std::string::npos);
 }
 
-TEST_F(RegisterTest, WrongDateLengthIsToldAndAskedAgain) {
-  EXPECT_FALSE(RunMenu("RD1234<Enter>"));
-  EXPECT_EQ(host_->Text(23, 3, 30), "Date must be 5 or 6 digits    ");
-  EXPECT_EQ(host_->Beeps(), 1);
-  EXPECT_EQ(host_->Text(20, 5, 19), "Enter Starting Date");
-  EXPECT_EQ(host_->Video().cursorCol, 27);
+// A date of the wrong length, or one that names no day, is told and asked
+// again.
+TEST_F(RegisterTest, WrongStartDatesAreToldAndAskedAgain) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"1234", "Date must be 5 or 6 digits  "},
+      {"133226", "Not a calendar date (mmddyy)"},
+      {"022999", "Not a calendar date (mmddyy)"},
+  };
+  for (const auto& [typed, message] : cases) {
+    EXPECT_FALSE(RunMenu("RD" + typed + "<Enter>")) << typed;
+    EXPECT_EQ(host_->Text(23, 3, 28), message);
+    EXPECT_EQ(host_->Beeps(), 1) << typed;
+    EXPECT_EQ(host_->Text(20, 5, 19), "Enter Starting Date");
+    EXPECT_EQ(host_->Video().cursorCol, 27);
+  }
 }
 
 TEST_F(RegisterTest, SelectionsListTheirRecords) {

@@ -90,6 +90,7 @@ bool AskStartDate(Norva& n, char* date) {
     if (input.count == 0) continue;
     if (!CheckDateLength(n, input.count)) continue;
     DateField field = NormalizeDateInput(input.chars, input.count);
+    if (!CheckCalendarDate(n, field.data())) continue;
     std::memcpy(date, field.data(), field.size());
     return true;
   }

@@ -73,6 +73,24 @@ void AfterWindow(Norva& n, const FormField& f, FormHooks& hooks) {
   if (f.showAfterWindow && record && f.offset != kNotStored) ShowFieldValue(n, f, record);
 }
 
+// False, after saying so, when the stored form of a typed value is no date
+// that `f` takes.
+bool DateTaken(Norva& n, const FormField& f, const char* stored) {
+  switch (f.dateRule) {
+    case DateRule::kByKind:
+      if (f.kind != FieldKind::kDate) return true;
+      break;
+    case DateRule::kAnyDigits:
+      return true;
+    case DateRule::kCalendarOrZero:
+      if (std::memcmp(stored, "000000", 6) == 0) return true;
+      break;
+    case DateRule::kCalendar:
+      break;
+  }
+  return CheckCalendarDate(n, stored);
+}
+
 // One read of `f` at its position; on kValue `out` holds its stored form.
 // `ended` gets the flags of the entry (all clear for a key field).
 Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
@@ -109,7 +127,7 @@ Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
       if (!CheckDateLength(n, in.count)) return Read::kRefused;
       DateField date = NormalizeDateInput(in.chars, in.count);
       std::memcpy(out, date.data(), date.size());
-      return how;
+      return DateTaken(n, f, out) ? how : Read::kRefused;
     }
     case FieldKind::kDollars:
       return FromAmountEntry(ReadDollarEntry(n, f.row, f.col, f.width, out, f.digits));
@@ -131,6 +149,7 @@ Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
       if (number) {
         const int kept = std::clamp(f.numberDigits, 1, f.digits - f.decimals);
         std::memcpy(out, amount + f.digits - f.decimals - kept, static_cast<size_t>(kept));
+        if (kept == 6 && !DateTaken(n, f, out)) return Read::kRefused;
       } else {
         std::memcpy(out, amount, static_cast<size_t>(f.digits));
       }

@@ -16,7 +16,8 @@
 //            with leading '0's
 //   kDate    ReadDigits of 6; 5 or 6 digits or "Date must be 5 or 6 digits"
 //            (with a beep) and the field is read again; stores the six
-//            digits mmddyy (5 digits get a leading '0')
+//            digits mmddyy (5 digits get a leading '0'), which must be a
+//            calendar date unless `dateRule` says otherwise
 //   kAmount  ReadAmountEntry with capacity `width`; stores `digits` digits
 //            with `decimals` decimals; shown formatted (ShowAmount) over
 //            `width` blanked cells; with `cutDecimals` further decimals
@@ -32,6 +33,10 @@
 //            as typed); shown as stored
 //   kKey     one key without echo, stored as typed (1 byte); an extended
 //            key beeps and is read again
+// A typed value that `dateRule` refuses shows "Not a calendar date (mmddyy)"
+// with a beep (CheckCalendarDate) and the field is read again; nothing is
+// stored. Empty entries are not checked: what a screen stores for them is
+// the screen's to check.
 // Text kinds refuse the characters `chars` excludes (by default control
 // characters; kKeyField also FFh as the first character). A kPrintable text
 // field stored at offset 0 is read as kKeyField: FFh as a record's first
@@ -69,6 +74,14 @@ enum class OnEmpty {
 
 inline constexpr int kNotStored = -1;
 
+// What a typed value must be as a date mmddyy (console/dates.h).
+enum class DateRule {
+  kByKind,          // kDate: a calendar date; the other kinds: no date
+  kAnyDigits,       // kDate: any six digits (a search for stored dates)
+  kCalendar,        // a calendar date
+  kCalendarOrZero,  // 000000 (not known) or a calendar date
+};
+
 struct FormField {
   FieldKind kind;
   int row;
@@ -81,10 +94,11 @@ struct FormField {
   OnEmpty empty = OnEmpty::kAccept;
   int blankBeforeRead = 0;  // cells blanked at (row, col) before each read
   int blankOnEscape = 0;    // cells blanked when Escape steps back from the field
-  int blankOnRefusal = 0;   // cells blanked when a date of the wrong length is asked again
+  int blankOnRefusal = 0;   // cells blanked when a refused date is asked again
   TextChars chars = TextChars::kPrintable;
-  bool cutDecimals = false;  // kAmount, kNumber
-  int numberDigits = 5;      // kNumber: the whole-number digits stored
+  bool cutDecimals = false;               // kAmount, kNumber
+  int numberDigits = 5;                   // kNumber: the whole-number digits stored
+  DateRule dateRule = DateRule::kByKind;  // kDate; a kNumber of 6 digits holding a date
   // kCode: after the F1 window the field shows its stored value again
   // (a form whose record already holds a code); otherwise it is blank.
   bool showAfterWindow = false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "console/dates.h"
 #include "console/digit_string.h"
 #include "console/digits.h"
 #include "console/replace_file.h"
@@ -165,7 +166,7 @@ Undo UndoClosing(FileSystem& fs, const ClosingMark& mark) {
 }
 
 // Writes trans.tmp and appends to the archive; false when anything failed.
-bool WriteNewFiles(RecordFile& trans, File& work, File& archive, const char year[2],
+bool WriteNewFiles(RecordFile& trans, File& work, File& archive, const char year[2], int pivot,
                    const BankNets& nets) {
   RecordWriter kept(work);
   RecordWriter archived(archive);
@@ -176,7 +177,7 @@ bool WriteNewFiles(RecordFile& trans, File& work, File& archive, const char year
     if (!kept.Put(BalanceForward(year, bank, amount))) return false;
   }
   const bool passed = EachRecord(trans, [&](TransactionRecord& r) {
-    if (!InClosedYears(r, year)) return kept.Put(r);
+    if (!InClosedYears(r, year, pivot)) return kept.Put(r);
     if (r.clearFlag == 'Y') return archived.Put(r);
     std::memcpy(r.categoryCode, "ZZ", 2);
     return kept.Put(r);
@@ -190,12 +191,8 @@ std::string ArchiveFileName(const char year[2]) {
   return std::string("trans.a") + year[0] + year[1];
 }
 
-bool InClosedYears(const TransactionRecord& record, const char year[2]) {
-  const auto tens = static_cast<unsigned char>(record.date[4]);
-  const auto units = static_cast<unsigned char>(record.date[5]);
-  const auto yearTens = static_cast<unsigned char>(year[0]);
-  const auto yearUnits = static_cast<unsigned char>(year[1]);
-  return tens < yearTens || (tens == yearTens && units <= yearUnits);
+bool InClosedYears(const TransactionRecord& record, const char year[2], int pivot) {
+  return YearKey(record.date + 4, pivot) <= YearKey(year, pivot);
 }
 
 TransactionRecord BalanceForward(const char year[2], char bank, const char amount[9]) {
@@ -229,7 +226,7 @@ CloseYearResult CloseYear(FileSystem& fs, const char year[2], int pivot) {
 
   BankNets nets;
   const bool counted = EachRecord(*trans, [&](const TransactionRecord& r) {
-    if (InClosedYears(r, year) && r.clearFlag == 'Y') nets.Count(r);
+    if (InClosedYears(r, year, pivot) && r.clearFlag == 'Y') nets.Count(r);
     return true;
   });
   if (!counted) return CloseYearResult::kFailed;
@@ -264,7 +261,7 @@ CloseYearResult CloseYear(FileSystem& fs, const char year[2], int pivot) {
                                                        : CloseYearResult::kFailed;
   };
   if (fs.Create(kYearEndWorkFileName, &work) != OpenResult::kOk || !archive.Ready() ||
-      !WriteNewFiles(*trans, *work, archive.file(), year, nets) || !archive.Sync()) {
+      !WriteNewFiles(*trans, *work, archive.file(), year, pivot, nets) || !archive.Sync()) {
     return fail();
   }
   work.reset();

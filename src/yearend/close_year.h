@@ -1,9 +1,10 @@
 // Closing a year: the file work of year-end processing, without a screen.
 // Cleared transactions of the closed years (the typed year and every year
-// before it, by their two year digits) leave trans.fil for the archive
-// trans.aYY; each bank's net of them comes back as one Balance Forward
-// record dated January 1 of the next year; uncleared items of the closed
-// years stay with category code "ZZ"; later years stay as they are.
+// before it, by calendar under the run's century pivot: closing 26 under
+// pivot 50 closes 1950 to 2026) leave trans.fil for the archive trans.aYY;
+// each bank's net of them comes back as one Balance Forward record dated
+// January 1 of the next year; uncleared items of the closed years stay
+// with category code "ZZ"; later years stay as they are.
 //
 // The files afterwards:
 //   trans.fil  the Balance Forward records (banks 1 to 9, a bank whose net
@@ -61,17 +62,18 @@ enum class CloseYearResult {
 // "trans.a" and the two year digits: "trans.a85".
 std::string ArchiveFileName(const char year[2]);
 
-// True when the record's year digits (date bytes 4 and 5), compared as
-// characters tens first, are not greater than `year`.
-bool InClosedYears(const TransactionRecord& record, const char year[2]);
+// True when the record's year (date bytes 4 and 5) is not later than
+// `year` by YearKey under `pivot` (console/dates.h): a year that is no
+// number counts among the 1900s, placed there by its bytes.
+bool InClosedYears(const TransactionRecord& record, const char year[2], int pivot);
 
 // The Balance Forward record of `bank` ('1'..'9') for the year after
 // `year` (99 is followed by 00), carrying `amount` (9 digits, a leading '9'
 // for a negative net).
 TransactionRecord BalanceForward(const char year[2], char bank, const char amount[9]);
 
-// Closes the years up to `year` (two characters '0'..'9') in the current
-// folder of `fs`. Never creates trans.fil. An existing archive is appended
+// Closes the years up to `year` (two characters '0'..'9', read under
+// `pivot`) in the current folder of `fs`. Never creates trans.fil. An existing archive is appended
 // to, never emptied; one that is not a whole number of records is refused
 // (kArchiveDamaged). Amounts of checks and service charges are taken off a
 // bank's net, every other type letter adds, as a deposit does; cleared

@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t nextKept = forwards;
   for (size_t i = 0; i < records; ++i) {
     TransactionRecord r = RecordAt(oldTrans, i);
-    const bool closed = InClosedYears(r, year);
+    const bool closed = InClosedYears(r, year, kDefaultCenturyPivot);
     if (closed && r.clearFlag == 'Y') {
       FUZZ_CHECK(std::memcmp(archive.data() + nextArchived++ * kRecord, &r, kRecord) == 0);
       continue;

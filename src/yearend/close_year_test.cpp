@@ -61,8 +61,9 @@ const std::string kClosed85 =
 
 class CloseYearTest : public ::testing::Test {
  protected:
-  CloseYearResult Close(const char* year, FileSystem* fs = nullptr) {
-    return CloseYear(fs ? *fs : *files_, year, kDefaultCenturyPivot);
+  CloseYearResult Close(const char* year, FileSystem* fs = nullptr,
+                        int pivot = kDefaultCenturyPivot) {
+    return CloseYear(fs ? *fs : *files_, year, pivot);
   }
   testing::ScopedTempDir dir_;
   std::unique_ptr<FileSystem> files_ = NewPosixFileSystem();
@@ -78,21 +79,44 @@ TEST_F(CloseYearTest, ForwardRecordsInBankOrderThenTheKeptRecords) {
   EXPECT_FALSE(FileExists("trans.tmp"));
 }
 
-// Year 99 is followed by 00, and the comparison is on the two digits only:
-// closing 99 takes 00 along; closing 85 leaves 86 to 99 alone.
-TEST_F(CloseYearTest, YearDigitsDecideAndNinetyNineRollsToZero) {
-  const std::string y99 = Item("123199", "000001000", 'D', '4');
-  const std::string y00 = Item("010100", "000000200", 'C', '4');
-  const std::string y86 = Item("010186", "000000300", 'D', '4');
-  WriteFile("trans.fil", y99 + y00 + y86);
-  ASSERT_EQ(Close("99"), CloseYearResult::kDone);
-  EXPECT_EQ(ReadFile("trans.fil"), Forward("00", '4', "000001100"));
-  EXPECT_EQ(ReadFile("trans.a99"), y99 + y00 + y86);
-
-  WriteFile("trans.fil", y99 + y00 + y86);
-  ASSERT_EQ(Close("85"), CloseYearResult::kDone);
-  EXPECT_EQ(ReadFile("trans.fil"), Forward("86", '4', "999999800") + y99 + y86);
-  EXPECT_EQ(ReadFile("trans.a85"), y00);
+// Books of 1995 to 2027 closed by calendar under the pivot: closing 99
+// leaves 2000 on, closing 26 takes 1995 to 2026 (000000, no calendar date,
+// counts as year 2000 by its digits). Under pivot 0 every year is 19yy, so
+// closing 26 takes 1900 to 1926 alone.
+TEST_F(CloseYearTest, ClosedYearsAndForwardDatesGoByCalendar) {
+  const std::string d95 = Item("063095", "000010000", 'D', '4');
+  const std::string c99 = Item("123199", "000002000", 'C', '4');
+  const std::string o99 = Item("111599", "000000500", 'C', '4', ' ');
+  const std::string d00 = Item("010100", "000003000", 'D', '4');
+  const std::string z00 = Item("000000", "000000100", 'S', '4');
+  const std::string c26 = Item("063026", "000001000", 'C', '4');
+  const std::string o26 = Item("070426", "000000700", 'C', '4', ' ');
+  const std::string d27 = Item("010227", "000000400", 'D', '4');
+  const std::string trans = d95 + c99 + o99 + d00 + z00 + c26 + o26 + d27;
+  struct Case {
+    const char* year;
+    int pivot;
+    std::string archive;
+    std::string kept;
+  } cases[] = {
+      // 100.00 - 20.00 forward into 2000.
+      {"99", kDefaultCenturyPivot, d95 + c99,
+       Forward("00", '4', "000008000") + WithCode(o99, "ZZ") + d00 + z00 + c26 + o26 + d27},
+      // 100.00 - 20.00 + 30.00 - 1.00 - 10.00 forward into 2027.
+      {"26", kDefaultCenturyPivot, d95 + c99 + d00 + z00 + c26,
+       Forward("27", '4', "000009900") + WithCode(o99, "ZZ") + WithCode(o26, "ZZ") + d27},
+      // 30.00 - 1.00 - 10.00.
+      {"26", 0, d00 + z00 + c26,
+       Forward("27", '4', "000001900") + d95 + c99 + o99 + WithCode(o26, "ZZ") + d27},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "year " << c.year << ", pivot " << c.pivot);
+    WriteFile("trans.fil", trans);
+    std::remove(ArchiveFileName(c.year).c_str());
+    ASSERT_EQ(Close(c.year, nullptr, c.pivot), CloseYearResult::kDone);
+    EXPECT_EQ(ReadFile("trans.fil"), c.kept);
+    EXPECT_EQ(ReadFile(ArchiveFileName(c.year)), c.archive);
+  }
 }
 
 // A year closed twice keeps both runs' records, and the forward record of

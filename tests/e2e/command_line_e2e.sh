@@ -38,7 +38,7 @@ run() {
 
 for opt in --help -h; do
   run 0 "$opt"
-  grep -q "^usage: norva \[FOLDER\]" "$base/out" || fail "$opt: no usage on stdout"
+  grep -q "^usage: norva \[--century-pivot YY\] \[FOLDER\]" "$base/out" || fail "$opt: no usage on stdout"
   [[ -s $base/err ]] && fail "$opt wrote to stderr"
 done
 for opt in --version -V; do
@@ -51,12 +51,15 @@ while IFS='|' read -r reason args; do
   # shellcheck disable=SC2086 # the table's arguments are split on purpose
   run 2 $args
   [[ -s $base/out ]] && fail "norva $args wrote to stdout"
-  grep -qF "$reason" "$base/err" || fail "norva $args: \"$reason\" not said"
+  grep -qF -- "$reason" "$base/err" || fail "norva $args: \"$reason\" not said"
   grep -q "usage: norva" "$base/err" || fail "norva $args: no usage on stderr"
 done <<'CASES'
 unknown option --bogus|--bogus
 unknown option -x|-x
 more than one folder|one two
+--century-pivot needs a value|--century-pivot
+two-digit year, 00 to 99, not "100"|--century-pivot 100
+two-digit year, 00 to 99, not "x"|--century-pivot=x
 CASES
 
 run 2 "$base/missing"

@@ -27,6 +27,21 @@ grep -qF "01/25/90" out.txt || fail "the date from --date is not in the title"
 grep -qF "╔" out.txt || fail "frames not shown as box drawing characters"
 [[ -f bank.fil && -f tcode.fil ]] || fail "first-run files not created here"
 
+# The century pivot reaches the screens: the date sort puts 010100 after
+# 123199 by default and before it under pivot 0.
+printf 'xCT' >sortkeys.txt
+for pivot in 50 0; do
+  printf '%-64s%-64s' 010100 123199 >trans.fil
+  "$script" sortkeys.txt --century-pivot "$pivot" >/dev/null 2>err.txt ||
+    fail "sort with pivot $pivot: exit code $? ($(cat err.txt))"
+  first=$(head -c 6 trans.fil)
+  want=123199
+  [[ $pivot == 0 ]] && want=010100
+  [[ $first == "$want" ]] || fail "pivot $pivot: trans.fil starts with $first, not $want"
+done
+"$script" keys.txt --century-pivot 100 >/dev/null 2>&1
+[[ $? == 2 ]] || fail "a bad century pivot should give exit code 2"
+
 "$script" >/dev/null 2>&1
 [[ $? == 2 ]] || fail "no arguments should give exit code 2"
 "$script" keys.txt --date 133190 >/dev/null 2>&1

@@ -16,7 +16,7 @@ keys() { tmux -S "$socket" send-keys -t e2e "$@"; }
 # cknr.fil with bank 1 at date 000000 and check 00002 (the half-typed
 # second check had taken its number, as escaping from it would), the other
 # eight banks all zeros.
-expected_table=00000000002$(printf '0%.0s' {1..88})
+expected_table=01019000002$(printf '0%.0s' {1..88})
 
 for how in INT QUIT TERM HUP close; do
   e2e_case=$how
@@ -38,8 +38,9 @@ for how in INT QUIT TERM HUP close; do
   wait_for "TRANSACTION MENU"
   keys C
   wait_for "CHECK ENTRY"
-  # Date and number as offered, payee X, amount 1, no category: appended.
-  keys Enter
+  # Date 010190 (a new bank's 000000 names no day), the number as offered,
+  # payee X, amount 1, no category: appended.
+  keys 010190 Enter
   wait_for "Enter Check Number"
   keys Enter
   wait_for "Enter Description"
