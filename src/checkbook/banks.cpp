@@ -23,14 +23,17 @@ enum BankItem { kChangeCurrent, kAdd, kChangeName, kHelp, kLeave };
 constexpr MenuItem kBankItems[] = {
     {"C - Change Current Bank",
      'C',
-     0x3D,
+     key::kF3,
      {"Change from the", "Bank now being", "processed to", "another bank."}},
-    {"A - Add Bank Account", 'A', 0x3D, {"Adds a new bank", "to the list of", "banks."}},
-    {"N - Change Bank Name", 'N', 0x3D, {"Changes the name", "of an existing", "Bank Account."}},
+    {"A - Add Bank Account", 'A', key::kF3, {"Adds a new bank", "to the list of", "banks."}},
+    {"N - Change Bank Name",
+     'N',
+     key::kF3,
+     {"Changes the name", "of an existing", "Bank Account."}},
     {"H - HELP                     (F1) ", 'H', key::kF1, {"Displays", "Help", "Screen"}},
     {"E - Return to Prior Menu (ESCape) ",
      'E',
-     key::kEscape,
+     kNoFunctionKey,
      {"Return to", "Main Menu.", "Backup file,", "if changed."}},
 };
 // The panel runs from row 5 at column 63. No panel has more than four

@@ -288,17 +288,15 @@ ActionEnd SortCategories(Norva& n) {
 
 enum CategoryItem { kAdd, kChange, kDelete, kDisplay, kSort, kHelp, kLeave };
 
-constexpr uint8_t kFiller = 0x43;  // F9: selects the first item, as on every menu of this kind
-constexpr uint8_t kNoKey = 0x1B;   // no function key gives this
-
+// F9 selects the first item, as on every menu of this kind.
 constexpr MenuItem kCategoryItems[] = {
-    {"A - Add Category", 'A', kFiller},
-    {"C - Change Category", 'C', kFiller},
-    {"L - Delete Category", 'L', kFiller},
-    {"D - Display Categories", 'D', kFiller},
-    {"S - Sort Category File", 'S', kFiller},
+    {"A - Add Category", 'A', key::kF9},
+    {"C - Change Category", 'C', key::kF9},
+    {"L - Delete Category", 'L', key::kF9},
+    {"D - Display Categories", 'D', key::kF9},
+    {"S - Sort Category File", 'S', key::kF9},
     {"H - HELP                     (F1) ", 'H', key::kF1},
-    {"E - Return to Prior Menu (ESCape) ", 'E', kNoKey},
+    {"E - Return to Prior Menu (ESCape) ", 'E', kNoFunctionKey},
 };
 constexpr MenuTable kCategoryMenu{34, 4, 22, kCategoryItems};
 

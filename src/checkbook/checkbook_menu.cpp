@@ -33,21 +33,18 @@ enum MenuItemIndex {
   kLeave
 };
 
-constexpr uint8_t kF9 = 0x43;
-constexpr uint8_t kNoFunctionKey = 0x1B;
-
 // "(F1)" and "(ESCape)" end at the label's last but one column, as on the
 // main menu.
 constexpr MenuItem kItems[] = {
-    {"C - Enter Checks", 'C', kF9},
-    {"D - Enter Deposits", 'D', kF9},
-    {"I - Enter Interest", 'I', kF9},
-    {"S - Enter Service Charges", 'S', kF9},
-    {"B - Balance Checkbook", 'B', kF9},
-    {"G - Change Entries", 'G', kF9},
-    {"T - Sort Transactions by Date", 'T', kF9},
-    {"R - Recurring Check File", 'R', kF9},
-    {"P - Print Checks", 'P', kF9},
+    {"C - Enter Checks", 'C', key::kF9},
+    {"D - Enter Deposits", 'D', key::kF9},
+    {"I - Enter Interest", 'I', key::kF9},
+    {"S - Enter Service Charges", 'S', key::kF9},
+    {"B - Balance Checkbook", 'B', key::kF9},
+    {"G - Change Entries", 'G', key::kF9},
+    {"T - Sort Transactions by Date", 'T', key::kF9},
+    {"R - Recurring Check File", 'R', key::kF9},
+    {"P - Print Checks", 'P', key::kF9},
     {"H - HELP                     (F1) ", 'H', key::kF1},
     {"E - Return to Prior Menu (ESCape) ", 'E', kNoFunctionKey},
 };

@@ -154,7 +154,7 @@ void PrintInventory(Norva& n, RecordFile& file, const RecordFileProfile&) {
   PrintFormFeed(n);
 }
 
-constexpr PrintOption kPrintOptions[] = {{'1', 0x3C, PrintInventory}};
+constexpr PrintOption kPrintOptions[] = {{'1', key::kF2, PrintInventory}};
 
 constexpr PlacedBytes kPlaceholder[] = {{offsetof(InventoryRecord, description), "Dummy Record"}};
 

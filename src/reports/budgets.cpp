@@ -14,17 +14,14 @@
 namespace norva {
 namespace {
 
-constexpr uint8_t kF9 = 0x43;
-constexpr uint8_t kNoFunctionKey = 0x1B;
-
 enum BudgetItem { kDisplay, kChange, kPrint, kCompare, kCodes, kHelp, kLeave };
 
 constexpr MenuItem kBudgetItems[] = {
-    {"D - Display Budget", 'D', kF9},
-    {"C - Change Budget", 'C', kF9},
-    {"P - Print All Budgets", 'P', kF9},
-    {"X - Print Expense to Budget Comparison", 'X', kF9},
-    {"T - Transaction/Category Codes", 'T', kF9},
+    {"D - Display Budget", 'D', key::kF9},
+    {"C - Change Budget", 'C', key::kF9},
+    {"P - Print All Budgets", 'P', key::kF9},
+    {"X - Print Expense to Budget Comparison", 'X', key::kF9},
+    {"T - Transaction/Category Codes", 'T', key::kF9},
     {"H - HELP                         (F1)", 'H', key::kF1},
     {"E - Return to Prior Menu     (ESCape)", 'E', kNoFunctionKey},
 };

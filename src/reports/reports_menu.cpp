@@ -14,9 +14,6 @@
 namespace norva {
 namespace {
 
-constexpr uint8_t kF3 = 0x3D;
-constexpr uint8_t kNoFunctionKey = 0x1B;
-
 enum ReportsItem {
   kPrintRegister,
   kDisplayRegister,
@@ -28,14 +25,17 @@ enum ReportsItem {
 };
 
 constexpr MenuItem kReportsItems[] = {
-    {"R - Print Check Register", 'R', kF3, {"Prints Check", "Register on", "Printer"}},
-    {"D - Display Check Register", 'D', kF3, {"Displays Check", "Register on", "Screen"}},
+    {"R - Print Check Register", 'R', key::kF3, {"Prints Check", "Register on", "Printer"}},
+    {"D - Display Check Register", 'D', key::kF3, {"Displays Check", "Register on", "Screen"}},
     {"S - Print Summary by Category Code",
      'S',
-     kF3,
+     key::kF3,
      {"Prints Summary", "on Printer for", "current bank."}},
-    {"T - Print All Bank Summary", 'T', kF3, {"Prints Summary", "on Printer for", "all banks."}},
-    {"B - Display All Bank Balances", 'B', kF3, {"Displays Balance", "for each Bank."}},
+    {"T - Print All Bank Summary",
+     'T',
+     key::kF3,
+     {"Prints Summary", "on Printer for", "all banks."}},
+    {"B - Display All Bank Balances", 'B', key::kF3, {"Displays Balance", "for each Bank."}},
     {"H - HELP                     (F1)", 'H', key::kF1, {"Displays", "Help", "Screen"}},
     {"E - Return to Prior Menu (ESCape)", 'E', kNoFunctionKey, {"Return to", "Main Menu"}},
 };
@@ -51,10 +51,10 @@ enum SelectionItem {
 };
 
 constexpr MenuItem kSelectionItems[] = {
-    {"A - Print/Display ALL", 'A', kF3},
-    {"D - Print/Display by Start Date", 'D', kF3},
-    {"S - Print/Display Selected Categories", 'S', kF3},
-    {"U - Print/Display Uncleared Items", 'U', kF3},
+    {"A - Print/Display ALL", 'A', key::kF3},
+    {"D - Print/Display by Start Date", 'D', key::kF3},
+    {"S - Print/Display Selected Categories", 'S', key::kF3},
+    {"U - Print/Display Uncleared Items", 'U', key::kF3},
     {"H - HELP                          (F1)", 'H', key::kF1},
     {"E - Return to Prior Menu      (ESCape)", 'E', kNoFunctionKey},
 };

@@ -12,13 +12,18 @@
 #include <string_view>
 
 #include "console/norva.h"
+#include "host/keys.h"
 
 namespace norva {
+
+// The function key of an item that none selects: 1Bh, which no host sends
+// as a scan code.
+constexpr uint8_t kNoFunctionKey = key::kEscape;
 
 struct MenuItem {
   std::string_view label;  // padded with spaces to the table's label width
   char letter;             // upper-case letter that selects the item
-  uint8_t functionKey;     // scan code 3Bh (F1) .. 44h (F10); 1Bh for none
+  uint8_t functionKey;     // key::kF1 .. key::kF10, or kNoFunctionKey
   // Description panel, 10 lines of 17 characters (RunMenu tables only);
   // missing lines are blank, lines are padded with spaces.
   std::string_view panel[10] = {};

@@ -49,22 +49,14 @@ struct ListKey {
 };
 constexpr uint8_t kNoKey = 0xFF;
 constexpr ListKey kListKeys[] = {
-    {'A', 0x3C, Command::kAdd},
-    {'D', 0x3D, Command::kDisplay},
-    {key::kEnter, kNoKey, Command::kDisplay},
-    {'C', 0x3E, Command::kChange},
-    {'L', 0x3F, Command::kDelete},
-    {'P', 0x40, Command::kPrint},
-    {'S', 0x41, Command::kSort},
-    {'T', 0x42, Command::kSecondSort},
-    {'H', key::kF1, Command::kHelp},
-    {'E', kNoKey, Command::kLeave},
-    {key::kEscape, kNoKey, Command::kLeave},
-    {kNoKey, key::kUp, Command::kUp},
-    {kNoKey, key::kDown, Command::kDown},
-    {kNoKey, key::kPgUp, Command::kPageUp},
-    {kNoKey, key::kPgDn, Command::kPageDown},
-    {kNoKey, key::kHome, Command::kHome},
+    {'A', key::kF2, Command::kAdd},           {'D', key::kF3, Command::kDisplay},
+    {key::kEnter, kNoKey, Command::kDisplay}, {'C', key::kF4, Command::kChange},
+    {'L', key::kF5, Command::kDelete},        {'P', key::kF6, Command::kPrint},
+    {'S', key::kF7, Command::kSort},          {'T', key::kF8, Command::kSecondSort},
+    {'H', key::kF1, Command::kHelp},          {'E', kNoKey, Command::kLeave},
+    {key::kEscape, kNoKey, Command::kLeave},  {kNoKey, key::kUp, Command::kUp},
+    {kNoKey, key::kDown, Command::kDown},     {kNoKey, key::kPgUp, Command::kPageUp},
+    {kNoKey, key::kPgDn, Command::kPageDown}, {kNoKey, key::kHome, Command::kHome},
     {kNoKey, key::kEnd, Command::kEnd},
 };
 
