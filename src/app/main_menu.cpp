@@ -20,68 +20,6 @@ constexpr char kConfigFile[] = "norva.cfg";
 constexpr char kDefaultBankName[] = "Default Bank Name - Pls Change";
 constexpr int kBackupPiece = 2016;  // 126 paragraphs of 16 bytes
 
-enum MainItem {
-  kCheckbook,
-  kReports,
-  kBanks,
-  kCategories,
-  kBudgets,
-  kAssets,
-  kInvestments,
-  kNetWorth,
-  kTax,
-  kIndexCards,
-  kInventory,
-  kBackup,
-  kYearEnd,
-  kHelp,
-  kColours,
-  kEnd
-};
-
-constexpr MenuItem kMainItems[] = {
-    {"C - Maintain Checkbook",
-     'C',
-     key::kF9,
-     {"Checks", "Deposits", "Interest", "Service Charges", "Balance Checkbook", "Change Entries"}},
-    {"P - Print/Display Reports",
-     'P',
-     key::kF2,
-     {"Print/Display", "   Check Register", "Summary by", "   Category"}},
-    {"B - Bank Accounts", 'B', key::kF3, {"Chg Curr Bank", "Add Bank Account", "Chg Bank Name"}},
-    {"T - Category Codes",
-     'T',
-     key::kF4,
-     {"Add Category", "Change Category", "Delete Category", "Dsply Categories", "Sort Categories"}},
-    {"U - Budgets",
-     'U',
-     key::kF5,
-     {"Display Budgets", "Change Budgets", "Prt All Budgets", "Prt Exp/Budget", "   Comparison",
-      "Dsply Categories"}},
-    {"A - Assets/Liabilities",
-     'A',
-     key::kF6,
-     {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
-    {"I - Investments", 'I', key::kF7, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
-    {"W - Net Worth", 'W', key::kF8, {"Calculate Net", "Worth."}},
-    {"F - Federal Income Tax Estimate",
-     'F',
-     key::kF8,
-     {"Calculate", "estimated Federal", "Income Taxes."}},
-    {"X - Index Card File", 'X', key::kF8, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
-    {"V - Household Inventory File",
-     'V',
-     key::kF8,
-     {"Add", "Display", "Change", "Delete", "Print", "Sort", "Inventory", "Records"}},
-    {"S - Backup Transaction File", 'S', key::kF8, {"Create Backup of", "Transaction file."}},
-    {"Y - Year End Processing", 'Y', key::kF8, {"Reorganize files", "at Year End"}},
-    // "(F1)" and "(ESCape)" end at the label's last but one column.
-    {"H - HELP                     (F1) ", 'H', key::kF1, {"Display detailed", "HELP file."}},
-    {"L - Color Option", 'L', key::kF8, {"Turn Colors on if", "off, off if on."}},
-    {"E - End                  (ESCape) ", 'E', key::kF10, {"End NORVA,", "Return to DOS."}},
-};
-constexpr MenuTable kMainMenu{34, 4, 22, kMainItems};
-
 constexpr const char* kNoteLines[] = {"NOTE: No Bank File ", "Found.  Default    ",
                                       "Bank Added.  Please", "go to Bank Accounts",
                                       "to change the      ", "default name.      "};
@@ -196,12 +134,6 @@ void DrawMainScreen(Norva& n) {
   SetCursor(n, 12, 2);
 }
 
-void EndProgram(Norva& n) {
-  ReleaseRunTables(n);
-  ClearScreen(n);
-  PutText(n, "     Thank you for using NORVA.     ", 3, 22, 36);
-}
-
 // A start-up that cannot go on: the lines from row 5, column 10, then a key.
 void ShowStartRefusal(Norva& n, const std::vector<std::string>& lines) {
   ClearScreen(n);
@@ -309,41 +241,111 @@ void ToggleColours(Norva& n) {
   }
 }
 
+namespace {
+
+// --- The menu --------------------------------------------------------------
+
+// What a main-menu item does; kLeave ends the program, End's farewell on
+// the screen.
+using MainAction = MenuStep (*)(Norva& n);
+
+// A module's item: the module carrying `kLetter` in the table of modules
+// runs to its end.
+template <char kLetter>
+MenuStep RunModuleItem(Norva& n) {
+  ModuleOf(kLetter).run(n);
+  return MenuStep::kStay;
+}
+
+MenuStep BackupItem(Norva& n) {
+  if (!BackupTransactions(n)) {
+    ShowError(n, "Write Error TRANS.BKP");
+    WaitForAnyKey(n);
+  }
+  return MenuStep::kStay;
+}
+
+MenuStep ColourItem(Norva& n) {
+  ToggleColours(n);
+  return MenuStep::kStay;
+}
+
+MenuStep EndItem(Norva& n) {
+  ReleaseRunTables(n);
+  ClearScreen(n);
+  PutText(n, "     Thank you for using NORVA.     ", 3, 22, 36);
+  return MenuStep::kLeave;
+}
+
+constexpr MenuEntry<MainAction> kMainItems[] = {
+    {{"C - Maintain Checkbook",
+      'C',
+      key::kF9,
+      {"Checks", "Deposits", "Interest", "Service Charges", "Balance Checkbook", "Change Entries"}},
+     RunModuleItem<'C'>},
+    {{"P - Print/Display Reports",
+      'P',
+      key::kF2,
+      {"Print/Display", "   Check Register", "Summary by", "   Category"}},
+     RunModuleItem<'P'>},
+    {{"B - Bank Accounts", 'B', key::kF3, {"Chg Curr Bank", "Add Bank Account", "Chg Bank Name"}},
+     RunModuleItem<'B'>},
+    {{"T - Category Codes",
+      'T',
+      key::kF4,
+      {"Add Category", "Change Category", "Delete Category", "Dsply Categories",
+       "Sort Categories"}},
+     RunModuleItem<'T'>},
+    {{"U - Budgets",
+      'U',
+      key::kF5,
+      {"Display Budgets", "Change Budgets", "Prt All Budgets", "Prt Exp/Budget", "   Comparison",
+       "Dsply Categories"}},
+     RunModuleItem<'U'>},
+    {{"A - Assets/Liabilities",
+      'A',
+      key::kF6,
+      {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
+     RunModuleItem<'A'>},
+    {{"I - Investments", 'I', key::kF7, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
+     RunModuleItem<'I'>},
+    {{"W - Net Worth", 'W', key::kF8, {"Calculate Net", "Worth."}}, RunModuleItem<'W'>},
+    {{"F - Federal Income Tax Estimate",
+      'F',
+      key::kF8,
+      {"Calculate", "estimated Federal", "Income Taxes."}},
+     RunModuleItem<'F'>},
+    {{"X - Index Card File",
+      'X',
+      key::kF8,
+      {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
+     RunModuleItem<'X'>},
+    {{"V - Household Inventory File",
+      'V',
+      key::kF8,
+      {"Add", "Display", "Change", "Delete", "Print", "Sort", "Inventory", "Records"}},
+     RunModuleItem<'V'>},
+    {{"S - Backup Transaction File", 'S', key::kF8, {"Create Backup of", "Transaction file."}},
+     BackupItem},
+    {{"Y - Year End Processing", 'Y', key::kF8, {"Reorganize files", "at Year End"}},
+     RunModuleItem<'Y'>},
+    // "(F1)" and "(ESCape)" end at the label's last but one column.
+    {{"H - HELP                     (F1) ", 'H', key::kF1, {"Display detailed", "HELP file."}},
+     RunModuleItem<'H'>},
+    {{"L - Color Option", 'L', key::kF8, {"Turn Colors on if", "off, off if on."}}, ColourItem},
+    {{"E - End                  (ESCape) ", 'E', key::kF10, {"End NORVA,", "Return to DOS."}},
+     EndItem},
+};
+constexpr MenuTable kMainMenu{34, 4, 22, kMainItems};
+
+}  // namespace
+
 void RunMainMenu(Norva& n) {
   for (;;) {
     DrawMainScreen(n);
-    int choice = RunMenu(n, kMainMenu);
-    switch (choice) {
-      case kCheckbook:
-      case kReports:
-      case kBanks:
-      case kCategories:
-      case kBudgets:
-      case kAssets:
-      case kInvestments:
-      case kNetWorth:
-      case kTax:
-      case kIndexCards:
-      case kInventory:
-      case kYearEnd:
-      case kHelp:
-        RunModule(n, kMainItems[choice].letter);
-        break;
-      case kBackup:
-        if (!BackupTransactions(n)) {
-          ShowError(n, "Write Error TRANS.BKP");
-          WaitForAnyKey(n);
-        }
-        break;
-      case kColours:
-        ToggleColours(n);
-        break;
-      case kEnd:
-      case kMenuEscape:
-      default:
-        EndProgram(n);
-        return;
-    }
+    const int choice = RunMenu(n, kMainMenu);
+    const MainAction action = choice == kMenuEscape ? EndItem : kMainItems[choice].action;
+    if (action(n) == MenuStep::kLeave) return;
   }
 }
 

@@ -48,7 +48,7 @@ class MenuRun {
   }
 
  private:
-  int Count() const { return static_cast<int>(t_.items.size()); }
+  int Count() const { return t_.items.size(); }
   int LabelRow(int i) const { return t_.topRow + 1 + i; }
 
   void Draw() {
