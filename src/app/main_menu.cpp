@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "app/modules.h"
 #include "checkbook/files.h"
@@ -12,6 +10,7 @@
 #include "console/replace_file.h"
 #include "console/screen.h"
 #include "ui/menu_driver.h"
+#include "ui/refusal.h"
 
 namespace norva {
 namespace {
@@ -128,26 +127,11 @@ void DrawMainScreen(Norva& n) {
     }
     Beep(n);
   }
-  static constexpr const char* kHint[] = {"Key in letter     ", "code or position  ",
-                                          "highlight and     ", "press ENTER       "};
-  for (int i = 0; i < 4; ++i) PutText(n, kHint[i], 8 + i, 2, 18);
-  SetCursor(n, 12, 2);
+  ShowMenuGuide(n, 8, GuideCells::kPadded);
 }
 
-// A start-up that cannot go on: the lines from row 5, column 10, then a key.
-void ShowStartRefusal(Norva& n, const std::vector<std::string>& lines) {
-  ClearScreen(n);
-  int row = 5;
-  for (const std::string& line : lines) PutText(n, line, row++, 10);
-  PutText(n, "Press any key to end.", row + 1, 10);
-  SetCursor(n, 24, 79);
-  WaitForAnyKey(n);
-}
-
-// The household files kept with a backup. When one of them is missing while
-// its backup (or the new copy being written when the program was stopped)
-// is there, creating a fresh empty file would pass for the household's data
-// and the next backup would copy it over the good one.
+// The household files kept with a backup: one missing beside a copy of it
+// is refused (RefuseMissingFile), not created empty.
 struct KeptFile {
   const char* name;
   const char* backupName;
@@ -162,18 +146,8 @@ constexpr KeptFile kKeptFiles[] = {
 // True, after telling the user what to copy back, when a kept file is
 // missing but a copy of it is there.
 bool ReportMissingFile(Norva& n) {
-  FileSystem& fs = n.host.Files();
   for (const KeptFile& kept : kKeptFiles) {
-    if (fs.Exists(kept.name)) continue;
-    const std::string temporary = TemporaryFileName(kept.name);
-    const std::string copy = fs.Exists(kept.backupName) ? kept.backupName
-                             : fs.Exists(temporary)     ? temporary
-                                                        : "";
-    if (copy.empty()) continue;
-    ShowStartRefusal(n, {std::string(kept.name) + " is missing, but " + copy + " is here.",
-                         "To carry on from that copy, copy " + copy + " to " + kept.name + ".",
-                         "NORVA has changed nothing and ends now."});
-    return true;
+    if (RefuseMissingFile(n, kept.name, kept.backupName, RefusalEnds::kProgram)) return true;
   }
   return false;
 }
@@ -184,9 +158,11 @@ bool StartUp(Norva& n) {
   // Before anything is written: a second copy in the same folder would
   // write over the other's records.
   if (n.host.Files().LockFolder() == FileSystem::LockResult::kHeld) {
-    ShowStartRefusal(n, {"Another copy of NORVA is running in this folder.",
-                         "Use that one, or end it and start again.",
-                         "This copy has changed nothing and ends now."});
+    ShowRefusal(
+        n,
+        {"Another copy of NORVA is running in this folder.",
+         "Use that one, or end it and start again.", "This copy has changed nothing and ends now."},
+        "Press any key to end.");
     return false;
   }
   if (ReportMissingFile(n)) return false;

@@ -18,11 +18,7 @@ namespace {
 constexpr uint16_t kHelpTopic = 30;
 
 constexpr LayoutBox kBankBox[] = {{14, 39, 24, 74, ConfigAttr::kMenu, true}};
-constexpr PlacedText kBankTexts[] = {{5, 2, "Key in letter"},
-                                     {6, 2, "code or position"},
-                                     {7, 2, "highlight and"},
-                                     {8, 2, "press ENTER"},
-                                     {13, 41, "Assigned Banks"}};
+constexpr PlacedText kBankTexts[] = {{13, 41, "Assigned Banks"}};
 constexpr ScreenLayout kBankScreen{"BANK ACCOUNT MENU", "D01", kBankBox, {}, kBankTexts};
 
 // The list of banks: digit at column 41, name at column 43, bank k on row
@@ -61,9 +57,9 @@ void Select(Norva& n, BankTable& t, char digit) {
 // Steps 1 to 4 of the menu screen: everything but the menu itself.
 void DrawBankScreen(Norva& n, BankTable& t) {
   DrawLayout(n, kBankScreen);
+  ShowMenuGuide(n, 5, GuideCells::kText);
   PutText(n, n.currentBankName, 3, 1, kNameWidth);
   HighlightText(n, 3, 1, kNameWidth);
-  SetCursor(n, 12, 2);
 
   // Once anything was selected, added, renamed or help shown, the table in
   // memory is the one that counts for the rest of the run.

@@ -315,10 +315,7 @@ constexpr MenuTable kCategoryMenu{34, 4, 22, kCategoryItems};
 void DrawCategoryMenu(Norva& n) {
   ClearScreen(n);
   ShowScreenTitle(n, "CATEGORY CODES", "T01");
-  static constexpr std::string_view kHint[] = {"Key in letter", "code or position", "highlight and",
-                                               "press ENTER"};
-  for (int i = 0; i < 4; ++i) PutText(n, kHint[i], 8 + i, 2);
-  SetCursor(n, 12, 2);
+  ShowMenuGuide(n, 8, GuideCells::kText);
 }
 
 }  // namespace

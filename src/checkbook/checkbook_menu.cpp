@@ -23,21 +23,17 @@ namespace {
 
 constexpr uint16_t kHelpTopic = 103;
 
-constexpr const char* kHints[] = {"Key in letter", "code or position", "highlight and",
-                                  "press ENTER"};
-
 void DrawMenuScreen(Norva& n, CheckbookSession& s) {
   ClearScreen(n);
   ShowScreenTitle(n, "TRANSACTION MENU", "A01");
   PutText(n, n.currentBankName, 3, 1, sizeof n.currentBankName);
   HighlightText(n, 3, 1, sizeof n.currentBankName);
-  for (int i = 0; i < 4; ++i) PutText(n, kHints[i], 8 + i, 2);
   const CheckNumberEntry& working = WorkingEntry(n, s);
   PutText(n, "Last Date Entered", 23, 5);
   PutText(n, working.lastDate, 23, 24, sizeof working.lastDate);
   PutText(n, "Last Check Number Entered", 23, 36);
   PutText(n, working.lastCheckNumber, 23, 62, sizeof working.lastCheckNumber);
-  SetCursor(n, 12, 2);
+  ShowMenuGuide(n, 8, GuideCells::kText);
 }
 
 // Opens trans.fil when it is not open, for the entry screens, which

@@ -127,7 +127,7 @@ void RunBudgetMenu(Norva& n) {
   for (;;) {
     ClearScreen(n);
     ShowReportTitle(n, "NORVA xxx       BUDGET MENU     U01");
-    ShowMenuGuide(n);
+    ShowMenuGuide(n, 8, GuideCells::kPadded);
     const int choice = RunMenuPlain(n, kBudgetMenu);
     const BudgetAction action = choice == kMenuEscape ? BudgetLeave : kBudgetItems[choice].action;
     if (action(n, budgetFile) == MenuStep::kLeave) return;

@@ -21,13 +21,13 @@ void DrawReportsMenu(Norva& n) {
   ClearScreen(n);
   ShowReportTitle(n, "NORVA xxx    PRINT REPORTS      C01");
   ShowBankName(n);
-  ShowMenuGuide(n);
+  ShowMenuGuide(n, 8, GuideCells::kPadded);
 }
 
 void DrawSelectionMenu(Norva& n) {
   ClearScreen(n);
   ShowReportTitle(n, "NORVA xxx    REPORT SELECTION   R02");
-  ShowMenuGuide(n);
+  ShowMenuGuide(n, 8, GuideCells::kPadded);
 }
 
 // The start date of item D; false on Escape.

@@ -106,4 +106,13 @@ constexpr int kMenuEscape = -1;
 int RunMenu(Norva& n, const MenuTable& table);
 int RunMenuPlain(Norva& n, const MenuTable& table);
 
+// How the guide's lines are written: their text alone, or each padded with
+// spaces to 18 cells (the main, reports and budget menus).
+enum class GuideCells { kText, kPadded };
+
+// The guide left of a menu, "Key in letter", "code or position",
+// "highlight and", "press ENTER", one a row from (topRow, 2), characters
+// only; then the cursor at (12, 2), where the menus read their keys.
+void ShowMenuGuide(Norva& n, int topRow, GuideCells cells);
+
 }  // namespace norva

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/keyboard.h"
-#include "console/replace_file.h"
 #include "console/screen.h"
 #include "console/sort.h"
 #include "ui/help_viewer.h"
+#include "ui/refusal.h"
 
 namespace norva {
 namespace {
@@ -496,23 +496,8 @@ void MakePlaceholder(Norva& n, const RecordFileProfile& profile, char* record) {
 }
 
 bool RefuseMissingWithCopy(Norva& n, const RecordFileProfile& profile) {
-  FileSystem& fs = n.host.Files();
-  const std::string name(profile.fileName);
-  if (fs.Exists(name)) return false;
-  const std::string backup(profile.backupName);
-  const std::string temporary = TemporaryFileName(name);
-  const std::string copy = fs.Exists(backup) ? backup : fs.Exists(temporary) ? temporary : "";
-  if (copy.empty()) return false;
-  const std::string lines[] = {name + " is missing, but " + copy + " is here.",
-                               "To carry on from that copy, copy " + copy + " to " + name + ".",
-                               "NORVA has changed nothing."};
-  ClearScreen(n);
-  int row = 5;
-  for (const std::string& line : lines) PutText(n, line, row++, 10);
-  PutText(n, "Press any key to return.", row + 1, 10);
-  SetCursor(n, 24, 79);
-  WaitForAnyKey(n);
-  return true;
+  return RefuseMissingFile(n, std::string(profile.fileName), std::string(profile.backupName),
+                           RefusalEnds::kScreen);
 }
 
 void RunRecordFile(Norva& n, const RecordFileProfile& profile) { ListWindow(n, profile).Run(); }
