@@ -122,7 +122,7 @@ KeyBytes TranslateKey(bool isKeyCode, uint32_t code) {
     return Reject();
   }
   if (code == '\r' || code == '\n') return Plain(key::kEnter);
-  if (code == 0x7F || code == 0x08) return Plain(key::kBackspace);
+  if (code == 0x7F || code == key::kBackspace) return Plain(key::kBackspace);
   // Ctrl-@ is an extended key on the PC keyboard.
   if (code == 0) return Extended(key::kCtrlAt);
   if (code < 0x20) return Plain(static_cast<uint8_t>(code));
