@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "app/modules.h"
 #include "console/keyboard.h"
@@ -12,6 +10,7 @@
 #include "console/screen.h"
 #include "household/files.h"
 #include "ui/menu_driver.h"
+#include "ui/refusal.h"
 #include "yearend/year_end.h"
 
 namespace norva {
@@ -20,65 +19,6 @@ namespace {
 constexpr char kConfigFile[] = "norva.cfg";
 constexpr char kDefaultBankName[] = "Default Bank Name - Pls Change";
 constexpr int kBackupPiece = 2016;  // 126 paragraphs of 16 bytes
-
-enum MainItem {
-  kCheckbook,
-  kReports,
-  kBanks,
-  kCategories,
-  kBudgets,
-  kAssets,
-  kInvestments,
-  kNetWorth,
-  kTax,
-  kIndexCards,
-  kInventory,
-  kBackup,
-  kYearEnd,
-  kHelp,
-  kColours,
-  kEnd
-};
-
-constexpr MenuItem kMainItems[] = {
-    {"C - Maintain Checkbook",
-     'C',
-     0x43,
-     {"Checks", "Deposits", "Interest", "Service Charges", "Balance Checkbook", "Change Entries"}},
-    {"P - Print/Display Reports",
-     'P',
-     0x3C,
-     {"Print/Display", "   Check Register", "Summary by", "   Category"}},
-    {"B - Bank Accounts", 'B', 0x3D, {"Chg Curr Bank", "Add Bank Account", "Chg Bank Name"}},
-    {"T - Category Codes",
-     'T',
-     0x3E,
-     {"Add Category", "Change Category", "Delete Category", "Dsply Categories", "Sort Categories"}},
-    {"U - Budgets",
-     'U',
-     0x3F,
-     {"Display Budgets", "Change Budgets", "Prt All Budgets", "Prt Exp/Budget", "   Comparison",
-      "Dsply Categories"}},
-    {"A - Assets/Liabilities", 'A', 0x40, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
-    {"I - Investments", 'I', 0x41, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
-    {"W - Net Worth", 'W', 0x42, {"Calculate Net", "Worth."}},
-    {"F - Federal Income Tax Estimate",
-     'F',
-     0x42,
-     {"Calculate", "estimated Federal", "Income Taxes."}},
-    {"X - Index Card File", 'X', 0x42, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
-    {"V - Household Inventory File",
-     'V',
-     0x42,
-     {"Add", "Display", "Change", "Delete", "Print", "Sort", "Inventory", "Records"}},
-    {"S - Backup Transaction File", 'S', 0x42, {"Create Backup of", "Transaction file."}},
-    {"Y - Year End Processing", 'Y', 0x42, {"Reorganize files", "at Year End"}},
-    // "(F1)" and "(ESCape)" end at the label's last but one column.
-    {"H - HELP                     (F1) ", 'H', 0x3B, {"Display detailed", "HELP file."}},
-    {"L - Color Option", 'L', 0x42, {"Turn Colors on if", "off, off if on."}},
-    {"E - End                  (ESCape) ", 'E', 0x44, {"End NORVA,", "Return to DOS."}},
-};
-constexpr MenuTable kMainMenu{34, 4, 22, kMainItems};
 
 constexpr const char* kNoteLines[] = {"NOTE: No Bank File ", "Found.  Default    ",
                                       "Bank Added.  Please", "go to Bank Accounts",
@@ -197,32 +137,11 @@ void DrawMainScreen(Norva& n) {
     }
     Beep(n);
   }
-  static constexpr const char* kHint[] = {"Key in letter     ", "code or position  ",
-                                          "highlight and     ", "press ENTER       "};
-  for (int i = 0; i < 4; ++i) PutText(n, kHint[i], 8 + i, 2, 18);
-  SetCursor(n, 12, 2);
+  ShowMenuGuide(n, 8, GuideCells::kPadded);
 }
 
-void EndProgram(Norva& n) {
-  ReleaseRunTables(n);
-  ClearScreen(n);
-  PutText(n, "     Thank you for using NORVA.     ", 3, 22, 36);
-}
-
-// A start-up that cannot go on: the lines from row 5, column 10, then a key.
-void ShowStartRefusal(Norva& n, const std::vector<std::string>& lines) {
-  ClearScreen(n);
-  int row = 5;
-  for (const std::string& line : lines) PutText(n, line, row++, 10);
-  PutText(n, "Press any key to end.", row + 1, 10);
-  SetCursor(n, 24, 79);
-  WaitForAnyKey(n);
-}
-
-// The household files kept with a backup. When one of them is missing while
-// its backup (or the new copy being written when the program was stopped)
-// is there, creating a fresh empty file would pass for the household's data
-// and the next backup would copy it over the good one.
+// The household files kept with a backup: one missing beside a copy of it
+// is refused (RefuseMissingFile), not created empty.
 struct KeptFile {
   const char* name;
   const char* backupName;
@@ -237,18 +156,8 @@ constexpr KeptFile kKeptFiles[] = {
 // True, after telling the user what to copy back, when a kept file is
 // missing but a copy of it is there.
 bool ReportMissingFile(Norva& n) {
-  FileSystem& fs = n.host.Files();
   for (const KeptFile& kept : kKeptFiles) {
-    if (fs.Exists(kept.name)) continue;
-    const std::string temporary = TemporaryFileName(kept.name);
-    const std::string copy = fs.Exists(kept.backupName) ? kept.backupName
-                             : fs.Exists(temporary)     ? temporary
-                                                        : "";
-    if (copy.empty()) continue;
-    ShowStartRefusal(n, {std::string(kept.name) + " is missing, but " + copy + " is here.",
-                         "To carry on from that copy, copy " + copy + " to " + kept.name + ".",
-                         "NORVA has changed nothing and ends now."});
-    return true;
+    if (RefuseMissingFile(n, kept.name, kept.backupName, RefusalEnds::kProgram)) return true;
   }
   return false;
 }
@@ -259,9 +168,11 @@ bool StartUp(Norva& n) {
   // Before anything is written: a second copy in the same folder would
   // write over the other's records.
   if (n.host.Files().LockFolder() == FileSystem::LockResult::kHeld) {
-    ShowStartRefusal(n, {"Another copy of NORVA is running in this folder.",
-                         "Use that one, or end it and start again.",
-                         "This copy has changed nothing and ends now."});
+    ShowRefusal(
+        n,
+        {"Another copy of NORVA is running in this folder.",
+         "Use that one, or end it and start again.", "This copy has changed nothing and ends now."},
+        "Press any key to end.");
     return false;
   }
   // A year end stopped part way is put right before anything else looks at
@@ -326,48 +237,115 @@ namespace {
 // the items other than Year End, Help, Color Option and End are refused
 // (each try settles again and says how it went).
 bool YearEndSettled(Norva& n) { return SettleInterruptedYearEnd(n) != SettleResult::kFailed; }
+bool KeptWhileYearEndUnsettled(char letter) {
+  return letter == 'Y' || letter == 'H' || letter == 'L' || letter == 'E';
+}
+
+// --- The menu --------------------------------------------------------------
+
+// What a main-menu item does; kLeave ends the program, End's farewell on
+// the screen.
+using MainAction = MenuStep (*)(Norva& n);
+
+// A module's item: the module carrying `kLetter` in the table of modules
+// runs to its end.
+template <char kLetter>
+MenuStep RunModuleItem(Norva& n) {
+  ModuleOf(kLetter).run(n);
+  return MenuStep::kStay;
+}
+
+MenuStep BackupItem(Norva& n) {
+  if (!BackupTransactions(n)) {
+    ShowError(n, "Write Error TRANS.BKP");
+    WaitForAnyKey(n);
+  }
+  return MenuStep::kStay;
+}
+
+MenuStep ColourItem(Norva& n) {
+  ToggleColours(n);
+  return MenuStep::kStay;
+}
+
+MenuStep EndItem(Norva& n) {
+  ReleaseRunTables(n);
+  ClearScreen(n);
+  PutText(n, "     Thank you for using NORVA.     ", 3, 22, 36);
+  return MenuStep::kLeave;
+}
+
+constexpr MenuEntry<MainAction> kMainItems[] = {
+    {{"C - Maintain Checkbook",
+      'C',
+      key::kF9,
+      {"Checks", "Deposits", "Interest", "Service Charges", "Balance Checkbook", "Change Entries"}},
+     RunModuleItem<'C'>},
+    {{"P - Print/Display Reports",
+      'P',
+      key::kF2,
+      {"Print/Display", "   Check Register", "Summary by", "   Category"}},
+     RunModuleItem<'P'>},
+    {{"B - Bank Accounts", 'B', key::kF3, {"Chg Curr Bank", "Add Bank Account", "Chg Bank Name"}},
+     RunModuleItem<'B'>},
+    {{"T - Category Codes",
+      'T',
+      key::kF4,
+      {"Add Category", "Change Category", "Delete Category", "Dsply Categories",
+       "Sort Categories"}},
+     RunModuleItem<'T'>},
+    {{"U - Budgets",
+      'U',
+      key::kF5,
+      {"Display Budgets", "Change Budgets", "Prt All Budgets", "Prt Exp/Budget", "   Comparison",
+       "Dsply Categories"}},
+     RunModuleItem<'U'>},
+    {{"A - Assets/Liabilities",
+      'A',
+      key::kF6,
+      {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
+     RunModuleItem<'A'>},
+    {{"I - Investments", 'I', key::kF7, {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
+     RunModuleItem<'I'>},
+    {{"W - Net Worth", 'W', key::kF8, {"Calculate Net", "Worth."}}, RunModuleItem<'W'>},
+    {{"F - Federal Income Tax Estimate",
+      'F',
+      key::kF8,
+      {"Calculate", "estimated Federal", "Income Taxes."}},
+     RunModuleItem<'F'>},
+    {{"X - Index Card File",
+      'X',
+      key::kF8,
+      {"Add", "Display", "Change", "Delete", "Print", "Sort"}},
+     RunModuleItem<'X'>},
+    {{"V - Household Inventory File",
+      'V',
+      key::kF8,
+      {"Add", "Display", "Change", "Delete", "Print", "Sort", "Inventory", "Records"}},
+     RunModuleItem<'V'>},
+    {{"S - Backup Transaction File", 'S', key::kF8, {"Create Backup of", "Transaction file."}},
+     BackupItem},
+    {{"Y - Year End Processing", 'Y', key::kF8, {"Reorganize files", "at Year End"}},
+     RunModuleItem<'Y'>},
+    // "(F1)" and "(ESCape)" end at the label's last but one column.
+    {{"H - HELP                     (F1) ", 'H', key::kF1, {"Display detailed", "HELP file."}},
+     RunModuleItem<'H'>},
+    {{"L - Color Option", 'L', key::kF8, {"Turn Colors on if", "off, off if on."}}, ColourItem},
+    {{"E - End                  (ESCape) ", 'E', key::kF10, {"End NORVA,", "Return to DOS."}},
+     EndItem},
+};
+constexpr MenuTable kMainMenu{34, 4, 22, kMainItems};
 
 }  // namespace
 
 void RunMainMenu(Norva& n) {
   for (;;) {
     DrawMainScreen(n);
-    int choice = RunMenu(n, kMainMenu);
-    if (choice != kYearEnd && choice != kHelp && choice != kColours && choice != kEnd &&
-        choice != kMenuEscape && !YearEndSettled(n)) {
-      continue;
-    }
-    switch (choice) {
-      case kCheckbook:
-      case kReports:
-      case kBanks:
-      case kCategories:
-      case kBudgets:
-      case kAssets:
-      case kInvestments:
-      case kNetWorth:
-      case kTax:
-      case kIndexCards:
-      case kInventory:
-      case kYearEnd:
-      case kHelp:
-        RunModule(n, kMainItems[choice].letter);
-        break;
-      case kBackup:
-        if (!BackupTransactions(n)) {
-          ShowError(n, "Write Error TRANS.BKP");
-          WaitForAnyKey(n);
-        }
-        break;
-      case kColours:
-        ToggleColours(n);
-        break;
-      case kEnd:
-      case kMenuEscape:
-      default:
-        EndProgram(n);
-        return;
-    }
+    const int choice = RunMenu(n, kMainMenu);
+    const MenuEntry<MainAction>* entry = choice == kMenuEscape ? nullptr : &kMainItems[choice];
+    if (entry && !KeptWhileYearEndUnsettled(entry->item.letter) && !YearEndSettled(n)) continue;
+    const MainAction action = entry ? entry->action : EndItem;
+    if (action(n) == MenuStep::kLeave) return;
   }
 }
 

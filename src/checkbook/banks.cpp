@@ -17,33 +17,8 @@ namespace {
 
 constexpr uint16_t kHelpTopic = 30;
 
-enum BankItem { kChangeCurrent, kAdd, kChangeName, kHelp, kLeave };
-
-// F3 selects the first item, as in the report menus.
-constexpr MenuItem kBankItems[] = {
-    {"C - Change Current Bank",
-     'C',
-     0x3D,
-     {"Change from the", "Bank now being", "processed to", "another bank."}},
-    {"A - Add Bank Account", 'A', 0x3D, {"Adds a new bank", "to the list of", "banks."}},
-    {"N - Change Bank Name", 'N', 0x3D, {"Changes the name", "of an existing", "Bank Account."}},
-    {"H - HELP                     (F1) ", 'H', key::kF1, {"Displays", "Help", "Screen"}},
-    {"E - Return to Prior Menu (ESCape) ",
-     'E',
-     key::kEscape,
-     {"Return to", "Main Menu.", "Backup file,", "if changed."}},
-};
-// The panel runs from row 5 at column 63. No panel has more than four
-// lines, and a tenth (row 14) would blank the top edge of the "Assigned
-// Banks" box from column 63, so the table writes nine.
-constexpr MenuTable kBankMenu{34, 4, 22, kBankItems, 9};
-
 constexpr LayoutBox kBankBox[] = {{14, 39, 24, 74, ConfigAttr::kMenu, true}};
-constexpr PlacedText kBankTexts[] = {{5, 2, "Key in letter"},
-                                     {6, 2, "code or position"},
-                                     {7, 2, "highlight and"},
-                                     {8, 2, "press ENTER"},
-                                     {13, 41, "Assigned Banks"}};
+constexpr PlacedText kBankTexts[] = {{13, 41, "Assigned Banks"}};
 constexpr ScreenLayout kBankScreen{"BANK ACCOUNT MENU", "D01", kBankBox, {}, kBankTexts};
 
 // The list of banks: digit at column 41, name at column 43, bank k on row
@@ -82,9 +57,9 @@ void Select(Norva& n, BankTable& t, char digit) {
 // Steps 1 to 4 of the menu screen: everything but the menu itself.
 void DrawBankScreen(Norva& n, BankTable& t) {
   DrawLayout(n, kBankScreen);
+  ShowMenuGuide(n, 5, GuideCells::kText);
   PutText(n, n.currentBankName, 3, 1, kNameWidth);
   HighlightText(n, 3, 1, kNameWidth);
-  SetCursor(n, 12, 2);
 
   // Once anything was selected, added, renamed or help shown, the table in
   // memory is the one that counts for the rest of the run.
@@ -179,6 +154,84 @@ bool AddBank(Norva& n, BankTable& t) {
   return true;
 }
 
+// --- The menu D01 -----------------------------------------------------------
+
+// What a bank item leaves behind.
+enum class BankStep {
+  kRedraw,           // the whole screen is drawn again
+  kMenu,             // the menu again, message box and prompt line cleared
+  kMenuWithMessage,  // the menu again, the message kept until its next key
+  kLeave,            // back to the main menu
+};
+
+using BankAction = BankStep (*)(Norva& n, BankTable& t);
+
+BankStep ChangeCurrentBank(Norva& n, BankTable& t) {
+  const char digit = AskBankNumber(n, t, "Enter New Bank Number -->");
+  if (!digit) return BankStep::kMenu;
+  Select(n, t, digit);
+  return BankStep::kRedraw;
+}
+
+BankStep AddBankAccount(Norva& n, BankTable& t) {
+  if (AddBank(n, t)) return BankStep::kRedraw;
+  ShowError(n, "No More Available Banks");
+  FillChars(n, kPromptRow, kPromptCol, kPromptAreaWidth, ' ');
+  return BankStep::kMenuWithMessage;
+}
+
+BankStep RenameBank(Norva& n, BankTable& t) {
+  const char digit = AskBankNumber(n, t, "Enter Bank Nbr to Chg -->");
+  if (!digit) return BankStep::kMenu;
+  ChangeBankName(n, t, digit);
+  return BankStep::kRedraw;
+}
+
+BankStep BankHelp(Norva& n, BankTable& t) {
+  ShowHelp(n, kHelpTopic);
+  t.current = true;
+  return BankStep::kRedraw;
+}
+
+BankStep LeaveBanks(Norva& n, BankTable& t) {
+  ClearMessage(n);
+  // A failed write leaves the changed flag set, and the table stays current
+  // in memory, so the names typed are saved at the next visit's end rather
+  // than lost to a re-read of the old file.
+  if (t.changed && !SaveBankTable(n.host.Files(), t)) {
+    ShowError(n, "Write Error BANK.FIL");
+    WaitForAnyKey(n);
+  }
+  return BankStep::kLeave;
+}
+
+// F3 selects the first item, as in the report menus.
+constexpr MenuEntry<BankAction> kBankItems[] = {
+    {{"C - Change Current Bank",
+      'C',
+      key::kF3,
+      {"Change from the", "Bank now being", "processed to", "another bank."}},
+     ChangeCurrentBank},
+    {{"A - Add Bank Account", 'A', key::kF3, {"Adds a new bank", "to the list of", "banks."}},
+     AddBankAccount},
+    {{"N - Change Bank Name",
+      'N',
+      key::kF3,
+      {"Changes the name", "of an existing", "Bank Account."}},
+     RenameBank},
+    {{"H - HELP                     (F1) ", 'H', key::kF1, {"Displays", "Help", "Screen"}},
+     BankHelp},
+    {{"E - Return to Prior Menu (ESCape) ",
+      'E',
+      kNoFunctionKey,
+      {"Return to", "Main Menu.", "Backup file,", "if changed."}},
+     LeaveBanks},
+};
+// The panel runs from row 5 at column 63. No panel has more than four
+// lines, and a tenth (row 14) would blank the top edge of the "Assigned
+// Banks" box from column 63, so the table writes nine.
+constexpr MenuTable kBankMenu{34, 4, 22, kBankItems, 9};
+
 }  // namespace
 
 void RunBankMenu(Norva& n) {
@@ -186,57 +239,17 @@ void RunBankMenu(Norva& n) {
   BankTable& t = TableOf(n);
   for (;;) {
     DrawBankScreen(n, t);
-    bool redraw = false;
-    bool clearPrompt = true;
-    while (!redraw) {
-      if (clearPrompt) {
+    BankStep step = BankStep::kMenu;
+    while (step == BankStep::kMenu || step == BankStep::kMenuWithMessage) {
+      if (step == BankStep::kMenu) {
         ClearMessage(n);
         FillChars(n, kPromptRow, kPromptCol, kPromptAreaWidth, ' ');
       }
-      clearPrompt = true;
-      int item = RunMenu(n, kBankMenu);
-      switch (item) {
-        case kChangeCurrent:
-          if (char digit = AskBankNumber(n, t, "Enter New Bank Number -->")) {
-            Select(n, t, digit);
-            redraw = true;
-          }
-          break;
-        case kChangeName:
-          if (char digit = AskBankNumber(n, t, "Enter Bank Nbr to Chg -->")) {
-            ChangeBankName(n, t, digit);
-            redraw = true;
-          }
-          break;
-        case kAdd:
-          if (AddBank(n, t)) {
-            redraw = true;
-          } else {
-            // The message stays up until the menu's next key.
-            ShowError(n, "No More Available Banks");
-            FillChars(n, kPromptRow, kPromptCol, kPromptAreaWidth, ' ');
-            clearPrompt = false;
-          }
-          break;
-        case kHelp:
-          ShowHelp(n, kHelpTopic);
-          t.current = true;
-          redraw = true;
-          break;
-        case kLeave:
-        case kMenuEscape:
-        default:
-          ClearMessage(n);
-          // A failed write leaves the changed flag set, and the table stays
-          // current in memory, so the names typed are saved at the next
-          // visit's end rather than lost to a re-read of the old file.
-          if (t.changed && !SaveBankTable(n.host.Files(), t)) {
-            ShowError(n, "Write Error BANK.FIL");
-            WaitForAnyKey(n);
-          }
-          return;
-      }
+      const int choice = RunMenu(n, kBankMenu);
+      const BankAction action = choice == kMenuEscape ? LeaveBanks : kBankItems[choice].action;
+      step = action(n, t);
     }
+    if (step == BankStep::kLeave) return;
   }
 }
 

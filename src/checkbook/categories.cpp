@@ -141,7 +141,7 @@ bool AskExistingCategory(Norva& n, RecordFile& file, CategoryRecord& record) {
   }
 }
 
-ActionEnd ChangeCategory(Norva& n) {
+ActionEnd ChangeCategory(Norva& n, CategoryCodeList&) {
   ReleaseCategoryWindow(n);
   std::unique_ptr<RecordFile> file;
   if (!OpenCategories(n, &file)) return kBackToMainMenu;
@@ -185,7 +185,7 @@ ActionEnd DeleteCategory(Norva& n, CategoryCodeList& codes) {
   return kBackToMenu;
 }
 
-ActionEnd SortCategories(Norva& n) {
+ActionEnd SortCategories(Norva& n, CategoryCodeList&) {
   ReleaseCategoryWindow(n);
   char status = kSortOrdinary;
   SortFile(n, kCategoryFileName, kCategoryBackupName, static_cast<int>(sizeof(CategoryRecord)), 0,
@@ -196,29 +196,36 @@ ActionEnd SortCategories(Norva& n) {
 
 // --- The menu T01 -----------------------------------------------------------
 
-enum CategoryItem { kAdd, kChange, kDelete, kDisplay, kSort, kHelp, kLeave };
+ActionEnd DisplayCategories(Norva& n, CategoryCodeList&) {
+  ShowCategoryWindow(n, CategoryWindowCall::kFromMenu);
+  return kBackToMenu;
+}
 
-constexpr uint8_t kFiller = 0x43;  // F9: selects the first item, as on every menu of this kind
-constexpr uint8_t kNoKey = 0x1B;   // no function key gives this
+ActionEnd CategoryHelp(Norva& n, CategoryCodeList&) {
+  ShowHelp(n, kHelpTopic);
+  return kBackToMenu;
+}
 
-constexpr MenuItem kCategoryItems[] = {
-    {"A - Add Category", 'A', kFiller},
-    {"C - Change Category", 'C', kFiller},
-    {"L - Delete Category", 'L', kFiller},
-    {"D - Display Categories", 'D', kFiller},
-    {"S - Sort Category File", 'S', kFiller},
-    {"H - HELP                     (F1) ", 'H', key::kF1},
-    {"E - Return to Prior Menu (ESCape) ", 'E', kNoKey},
+ActionEnd LeaveCategories(Norva&, CategoryCodeList&) { return kBackToMainMenu; }
+
+using CategoryAction = ActionEnd (*)(Norva& n, CategoryCodeList& codes);
+
+// F9 selects the first item, as on every menu of this kind.
+constexpr MenuEntry<CategoryAction> kCategoryItems[] = {
+    {{"A - Add Category", 'A', key::kF9}, AddCategory},
+    {{"C - Change Category", 'C', key::kF9}, ChangeCategory},
+    {{"L - Delete Category", 'L', key::kF9}, DeleteCategory},
+    {{"D - Display Categories", 'D', key::kF9}, DisplayCategories},
+    {{"S - Sort Category File", 'S', key::kF9}, SortCategories},
+    {{"H - HELP                     (F1) ", 'H', key::kF1}, CategoryHelp},
+    {{"E - Return to Prior Menu (ESCape) ", 'E', kNoFunctionKey}, LeaveCategories},
 };
 constexpr MenuTable kCategoryMenu{34, 4, 22, kCategoryItems};
 
 void DrawCategoryMenu(Norva& n) {
   ClearScreen(n);
   ShowScreenTitle(n, "CATEGORY CODES", "T01");
-  static constexpr std::string_view kHint[] = {"Key in letter", "code or position", "highlight and",
-                                               "press ENTER"};
-  for (int i = 0; i < 4; ++i) PutText(n, kHint[i], 8 + i, 2);
-  SetCursor(n, 12, 2);
+  ShowMenuGuide(n, 8, GuideCells::kText);
 }
 
 }  // namespace
@@ -236,29 +243,10 @@ void RunCategoryMenu(Norva& n) {
     // A refusal of the last action shows on the fresh menu and goes with
     // the next key, as the driver's own "Invalid Response" does.
     if (!message.empty()) ShowError(n, message);
-    ActionEnd end;
-    switch (RunMenuPlain(n, kCategoryMenu)) {
-      case kAdd:
-        end = AddCategory(n, codes);
-        break;
-      case kChange:
-        end = ChangeCategory(n);
-        break;
-      case kDelete:
-        end = DeleteCategory(n, codes);
-        break;
-      case kDisplay:
-        ShowCategoryWindow(n, CategoryWindowCall::kFromMenu);
-        break;
-      case kSort:
-        end = SortCategories(n);
-        break;
-      case kHelp:
-        ShowHelp(n, kHelpTopic);
-        break;
-      default:  // E, Escape
-        return;
-    }
+    const int choice = RunMenuPlain(n, kCategoryMenu);
+    const CategoryAction action =
+        choice == kMenuEscape ? LeaveCategories : kCategoryItems[choice].action;
+    const ActionEnd end = action(n, codes);
     if (end.leaveModule) return;
     message = end.message;
   }

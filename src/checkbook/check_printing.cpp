@@ -29,8 +29,6 @@ constexpr int kPromptRow = 16;
 constexpr int kPromptCol = 14;
 constexpr int kPromptWidth = 42;
 constexpr int kPromptLines = 4;
-constexpr uint8_t kF9 = 0x43;
-constexpr uint8_t kF10 = 0x44;
 
 enum FieldIndex {
   kDateField,
@@ -320,9 +318,9 @@ class CheckRun : public FormHooks {
       for (const PlacedText& p : kActionPrompts) PutPlaced(n_, p);
       const WholeKey k = ReadWholeKey(n_);
       if (k.Is(key::kEscape)) return FormStep::kAgain;
-      if (k.extended && k.code == kF9) {
+      if (k.extended && k.code == key::kF9) {
         AddToRecurring();
-      } else if (k.extended && k.code == kF10) {
+      } else if (k.extended && k.code == key::kF10) {
         if (PrintAndRecord()) return FormStep::kRestart;
       } else {
         Beep(n_);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "checkbook/balance.h"
 #include "checkbook/change_entries.h"
@@ -19,57 +21,19 @@
 namespace norva {
 namespace {
 
-enum MenuItemIndex {
-  kChecks,
-  kDeposits,
-  kInterest,
-  kServiceCharges,
-  kBalance,
-  kChange,
-  kSort,
-  kRecurring,
-  kPrintChecks,
-  kHelp,
-  kLeave
-};
-
-constexpr uint8_t kF9 = 0x43;
-constexpr uint8_t kNoFunctionKey = 0x1B;
-
-// "(F1)" and "(ESCape)" end at the label's last but one column, as on the
-// main menu.
-constexpr MenuItem kItems[] = {
-    {"C - Enter Checks", 'C', kF9},
-    {"D - Enter Deposits", 'D', kF9},
-    {"I - Enter Interest", 'I', kF9},
-    {"S - Enter Service Charges", 'S', kF9},
-    {"B - Balance Checkbook", 'B', kF9},
-    {"G - Change Entries", 'G', kF9},
-    {"T - Sort Transactions by Date", 'T', kF9},
-    {"R - Recurring Check File", 'R', kF9},
-    {"P - Print Checks", 'P', kF9},
-    {"H - HELP                     (F1) ", 'H', key::kF1},
-    {"E - Return to Prior Menu (ESCape) ", 'E', kNoFunctionKey},
-};
-constexpr MenuTable kMenu{34, 4, 22, kItems};
-
 constexpr uint16_t kHelpTopic = 103;
-
-constexpr const char* kHints[] = {"Key in letter", "code or position", "highlight and",
-                                  "press ENTER"};
 
 void DrawMenuScreen(Norva& n, CheckbookSession& s) {
   ClearScreen(n);
   ShowScreenTitle(n, "TRANSACTION MENU", "A01");
   PutText(n, n.currentBankName, 3, 1, sizeof n.currentBankName);
   HighlightText(n, 3, 1, sizeof n.currentBankName);
-  for (int i = 0; i < 4; ++i) PutText(n, kHints[i], 8 + i, 2);
   const CheckNumberEntry& working = WorkingEntry(n, s);
   PutText(n, "Last Date Entered", 23, 5);
   PutText(n, working.lastDate, 23, 24, sizeof working.lastDate);
   PutText(n, "Last Check Number Entered", 23, 36);
   PutText(n, working.lastCheckNumber, 23, 62, sizeof working.lastCheckNumber);
-  SetCursor(n, 12, 2);
+  ShowMenuGuide(n, 8, GuideCells::kText);
 }
 
 // Opens trans.fil when it is not open, for the entry screens, which
@@ -92,11 +56,120 @@ void SortByDate(Norva& n, CheckbookSession& s) {
   WaitForAnyKey(n);
 }
 
-void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable);
+// --- The menu --------------------------------------------------------------
+
+// What the items work on while the menu runs.
+struct MenuRun {
+  Norva& n;
+  CheckbookSession& s;
+  // Takes the check-number table to cknr.fil, telling the user when it
+  // could not.
+  const std::function<void()>& saveTable;
+};
+
+// What an item's action leaves behind.
+enum class Step {
+  kStay,    // the menu is shown again
+  kReopen,  // the same, after trans.fil is opened again when it was closed
+  kLeave,   // trans.fil is closed and the table saved: back to the caller
+};
+
+using MenuAction = std::function<Step(MenuRun&)>;
+
+template <EntryKind kKind>
+Step EnterTransactions(MenuRun& r) {
+  RunEntryScreen(r.n, r.s, kKind);
+  return Step::kStay;
+}
+
+Step Balance(MenuRun& r) {
+  RunBalanceCheckbook(r.n, r.s);
+  return Step::kReopen;
+}
+
+Step ChangeEntries(MenuRun& r) {
+  RunChangeEntries(r.n, r.s);
+  return Step::kReopen;
+}
+
+Step Sort(MenuRun& r) {
+  SortByDate(r.n, r.s);
+  return Step::kReopen;
+}
+
+Step RecurringChecks(MenuRun& r) {
+  RunRecurringChecks(r.n);
+  return Step::kStay;
+}
+
+Step PrintChecks(MenuRun& r) {
+  // The table as it stands reaches cknr.fil first; check printing works on
+  // it and saves it again when it ends.
+  r.saveTable();
+  CloseTransactions(r.s);
+  RunCheckPrinting(r.n, r.s, r.saveTable);
+  return Step::kReopen;
+}
+
+Step Help(MenuRun& r) {
+  ShowHelp(r.n, kHelpTopic);
+  return Step::kStay;
+}
+
+Step Leave(MenuRun& r) {
+  CloseTransactions(r.s);
+  r.saveTable();
+  return Step::kLeave;
+}
+
+// The menu's items, with the application's `added` ones above help.
+// "(F1)" and "(ESCape)" end at the label's last but one column, as on the
+// main menu; F9 selects the first item, as on every menu of this kind.
+std::vector<MenuEntry<MenuAction>> MenuEntries(std::span<const CheckbookMenuItem> added) {
+  std::vector<MenuEntry<MenuAction>> entries = {
+      {{"C - Enter Checks", 'C', key::kF9}, EnterTransactions<EntryKind::kCheck>},
+      {{"D - Enter Deposits", 'D', key::kF9}, EnterTransactions<EntryKind::kDeposit>},
+      {{"I - Enter Interest", 'I', key::kF9}, EnterTransactions<EntryKind::kInterest>},
+      {{"S - Enter Service Charges", 'S', key::kF9}, EnterTransactions<EntryKind::kServiceCharge>},
+      {{"B - Balance Checkbook", 'B', key::kF9}, Balance},
+      {{"G - Change Entries", 'G', key::kF9}, ChangeEntries},
+      {{"T - Sort Transactions by Date", 'T', key::kF9}, Sort},
+      {{"R - Recurring Check File", 'R', key::kF9}, RecurringChecks},
+      {{"P - Print Checks", 'P', key::kF9}, PrintChecks},
+  };
+  for (const CheckbookMenuItem& item : added) {
+    entries.push_back({item.item, [&item](MenuRun& r) {
+                         item.action(r.n, r.s);
+                         return Step::kReopen;
+                       }});
+  }
+  entries.push_back({{"H - HELP                     (F1) ", 'H', key::kF1}, Help});
+  entries.push_back({{"E - Return to Prior Menu (ESCape) ", 'E', kNoFunctionKey}, Leave});
+  return entries;
+}
+
+// The menu from its first drawing until the user leaves it.
+void RunMenuLoop(MenuRun& run, std::span<const CheckbookMenuItem> added) {
+  const std::vector<MenuEntry<MenuAction>> entries = MenuEntries(added);
+  const MenuTable menu{34, 4, 22, std::span<const MenuEntry<MenuAction>>(entries)};
+  for (;;) {
+    DrawMenuScreen(run.n, run.s);
+    const int choice = RunMenuPlain(run.n, menu);
+    const Step step = choice == kMenuEscape ? Leave(run) : entries[choice].action(run);
+    if (step == Step::kLeave) return;
+    if (step == Step::kReopen && !OpenForAppending(run.n, run.s)) {
+      // The dates and check numbers entered so far are kept, as on leaving.
+      run.saveTable();
+      return;
+    }
+  }
+}
 
 }  // namespace
 
-void RunCheckbookMenu(Norva& n) {
+void RunCheckbookMenu(Norva& n) { RunCheckbookMenuWith(n, {}); }
+
+void RunCheckbookMenuWith(Norva& n, std::span<const CheckbookMenuItem> added) {
   CheckbookSession s;
   if (!OpenForAppending(n, s)) return;
   FileSystem& fs = n.host.Files();
@@ -106,13 +179,14 @@ void RunCheckbookMenu(Norva& n) {
       LoadCheckNumberTable(fs, s.table) == OpenResult::kFailed && fs.Exists(kCheckNumberFileName);
   // The last dates and check numbers reach cknr.fil here; when they cannot,
   // the user is told before the main menu covers the message.
-  auto saveTable = [&] {
+  const std::function<void()> saveTable = [&] {
     if (!keepTableFile && SaveCheckNumberTable(fs, s.table)) return;
     ShowError(n, "Write Error CKNR.FIL");
     WaitForAnyKey(n);
   };
   try {
-    RunMenuLoop(n, s, saveTable);
+    MenuRun run{n, s, saveTable};
+    RunMenuLoop(run, added);
   } catch (const RunInterrupted&) {
     // The run is ending (Ctrl-C, a closed terminal): keep what leaving
     // would keep, without waiting for a key there is no one to press.
@@ -122,67 +196,4 @@ void RunCheckbookMenu(Norva& n) {
   }
 }
 
-namespace {
-
-// The menu from its first drawing until the user leaves it.
-void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable) {
-  for (;;) {
-    DrawMenuScreen(n, s);
-    const int item = RunMenuPlain(n, kMenu);
-    bool fromStart = false;  // the module may have closed or moved trans.fil
-    switch (item) {
-      case kChecks:
-        RunEntryScreen(n, s, EntryKind::kCheck);
-        break;
-      case kDeposits:
-        RunEntryScreen(n, s, EntryKind::kDeposit);
-        break;
-      case kInterest:
-        RunEntryScreen(n, s, EntryKind::kInterest);
-        break;
-      case kServiceCharges:
-        RunEntryScreen(n, s, EntryKind::kServiceCharge);
-        break;
-      case kBalance:
-        RunBalanceCheckbook(n, s);
-        fromStart = true;
-        break;
-      case kChange:
-        RunChangeEntries(n, s);
-        fromStart = true;
-        break;
-      case kSort:
-        SortByDate(n, s);
-        fromStart = true;
-        break;
-      case kRecurring:
-        RunRecurringChecks(n);
-        break;
-      case kPrintChecks:
-        // The table as it stands reaches cknr.fil first; check printing
-        // works on it and saves it again when it ends.
-        saveTable();
-        CloseTransactions(s);
-        RunCheckPrinting(n, s, saveTable);
-        fromStart = true;
-        break;
-      case kHelp:
-        ShowHelp(n, kHelpTopic);
-        break;
-      case kLeave:
-      case kMenuEscape:
-      default:
-        CloseTransactions(s);
-        saveTable();
-        return;
-    }
-    if (fromStart && !OpenForAppending(n, s)) {
-      // The dates and check numbers entered so far are kept, as on leaving.
-      saveTable();
-      return;
-    }
-  }
-}
-
-}  // namespace
 }  // namespace norva

@@ -5,8 +5,13 @@
 // (checkbook/session.h).
 #pragma once
 
+#include <functional>
+#include <span>
+#include <string_view>
+
 #include "checkbook/session.h"
 #include "console/norva.h"
+#include "ui/menu_driver.h"
 
 namespace norva {
 
@@ -17,5 +22,20 @@ namespace norva {
 // screen. On leaving, trans.fil is closed and the table saved: the previous
 // cknr.fil becomes cknr.bkp and the table the new cknr.fil.
 void RunCheckbookMenu(Norva& n);
+
+// An item that the application adds to the checkbook menu, for a module
+// above the checkbook that works on the session (the checkbook reaches such
+// a module only through this action). The action gets the session as the
+// balancing does: trans.fil open, the table current; it may close the file
+// or move in it, and the menu opens trans.fil again (when closed) once the
+// action returns.
+using CheckbookMenuAction = std::function<void(Norva& n, CheckbookSession& s)>;
+using CheckbookMenuItem = MenuEntry<CheckbookMenuAction>;
+
+// RunCheckbookMenu with `added` shown after "P - Print Checks", in order,
+// above help and the way back; the frame grows by a row for each. A letter
+// or function key selects the first item carrying it, so an added item's
+// letter must not be one of the menu's own.
+void RunCheckbookMenuWith(Norva& n, std::span<const CheckbookMenuItem> added);
 
 }  // namespace norva

@@ -414,5 +414,35 @@ TEST_F(CheckbookMenuTest, RunEndedBySignalSavesTheCheckNumbers) {
   }
 }
 
+// An item the application adds shows above help and runs with the session:
+// trans.fil open, the working entry current. When it closes trans.fil, the
+// menu opens it again, so the entry screens append as before.
+TEST_F(CheckbookMenuTest, AddedItemRunsWithTheSessionAndTheFileIsOpenedAgain) {
+  int runs = 0;
+  bool fileWasOpen = false;
+  const CheckbookMenuItem added[] = {
+      {{"M - Added Item", 'M', kNoFunctionKey}, [&](Norva& n, CheckbookSession& s) {
+         ++runs;
+         fileWasOpen = s.trans != nullptr;
+         std::memcpy(WorkingEntry(n, s).lastCheckNumber, "00041", 5);
+         CloseTransactions(s);
+       }}};
+  auto menu = [&](Norva& n) {
+    std::memcpy(n.currentBankName, "First Savings                 ", 30);
+    RunCheckbookMenuWith(n, added);
+  };
+  EXPECT_FALSE(RunFresh("", menu));
+  EXPECT_EQ(host_->Text(13, 23, 16), "P - Print Checks");
+  EXPECT_EQ(host_->Text(14, 23, 14), "M - Added Item");
+  EXPECT_EQ(host_->Text(15, 23, 8), "H - HELP");
+  EXPECT_EQ(host_->Text(17, 22, 1), "\xC8");  // the frame a row longer
+
+  ASSERT_TRUE(RunFresh("mC120526<Enter><Enter>Grocer<Enter>12.50<Enter>01<Enter><Esc><Esc>", menu));
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(fileWasOpen);
+  EXPECT_EQ(ReadFile("trans.fil"), Record("120526", "00042", "Grocer", "000001250", 'C', "01"));
+  EXPECT_EQ(ReadFile("cknr.fil"), Table("120526", "00042"));
+}
+
 }  // namespace
 }  // namespace norva

@@ -158,7 +158,7 @@ void PrintLabels(Norva& n, RecordFile& file, const RecordFileProfile&) {
   });
 }
 
-constexpr PrintOption kPrintOptions[] = {{'1', 0x3C, PrintForms}, {'2', 0x3D, PrintLabels}};
+constexpr PrintOption kPrintOptions[] = {{'1', key::kF2, PrintForms}, {'2', key::kF3, PrintLabels}};
 
 constexpr PlacedBytes kPlaceholder[] = {{NameOffset(0), "Dummy Record"}};
 

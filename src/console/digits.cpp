@@ -319,41 +319,6 @@ void ParsedToDigits(const ParseField& parsed, int n, int d, char* dest) {
   std::copy(parsed.begin() + 9, parsed.begin() + 9 + d, dest + integerPlaces);
 }
 
-AmountField NormalizeAmountInput(const char* text, int len) {
-  AmountField f;
-  f.fill('0');
-  if (len < 0) len = 0;
-  int point = 0;
-  while (point < len && text[point] != '.') ++point;
-
-  // Trailing spaces of the integer part are dropped, as if the field were
-  // simply shorter; then the last 7 characters are right-aligned.
-  int end = point;
-  while (end > 0 && text[end - 1] == ' ') --end;
-  int from = std::max(0, end - 7);
-  std::copy(text + from, text + end, f.data() + 7 - (end - from));
-
-  int k = 0;
-  for (int j = point + 1; j < len && k < 2 && text[j] != '.'; ++j) f[7 + k++] = text[j];
-
-  for (char& c : f)
-    if (!IsDigit(c)) c = '0';
-  return f;
-}
-
-void RightAlignDigits(const char* digits, int count, AmountField& field) {
-  std::fill(field.begin(), field.begin() + 7, '0');
-  if (count <= 0) return;
-  int take = std::min(count, 7);
-  std::copy(digits + count - take, digits + count, field.begin() + 7 - take);
-}
-
-uint16_t DigitsToNumber(const char* first, int count) {
-  uint16_t value = 0;
-  for (int i = 0; i < count; ++i) value = static_cast<uint16_t>(value * 10 + Val(first[i]));
-  return value;
-}
-
 NumberField FormatNumber5(uint16_t value) {
   NumberField f;
   unsigned rest = value;

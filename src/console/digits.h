@@ -38,9 +38,6 @@ constexpr int kMaxFormattedAmount = kMaxDigits + 2;
 // The 18-character result of ParseAmount: 9 integer places, then 9 decimal
 // places.
 using ParseField = std::array<char, 18>;
-// The 9-character amount work field: 7 integer positions, then 2 decimal
-// positions (NormalizeAmountInput, RightAlignDigits).
-using AmountField = std::array<char, 9>;
 // The 5-character result of FormatNumber5.
 using NumberField = std::array<char, 5>;
 
@@ -122,24 +119,6 @@ ParseField ParseAmount(const char* text, int len);
 // negative in the narrower field.
 void ParsedToDigits(const ParseField& parsed, int n, int d, char* dest);
 
-// Typed amount text (len >= 0) into the amount work field: the characters
-// before the first '.' right-aligned in the 7 integer positions (leading
-// '0's; trailing spaces of the integer part are dropped; when there are more
-// than 7 only the last 7 are kept), the first 2 characters after the '.' in
-// the decimal positions ('0' where missing; more are cut; a second '.' ends
-// them). Any other character than '0'-'9' left in the 9 places is stored as
-// '0'. There is no sign: a '-' counts as a non-digit.
-// "12.5" gives 0000012 50; ".75" gives 0000000 75.
-AmountField NormalizeAmountInput(const char* text, int len);
-
-// Sets the 7 integer positions of `field` to '0' and copies the `count`
-// digits so that the last lands on position 7 (count above 7: the last 7).
-// The decimal positions are not touched.
-void RightAlignDigits(const char* digits, int count, AmountField& field);
-
-// Sum of value(character) x 10^(position from the right) in 16 bits,
-// wrapping beyond 65535 ("65536" gives 0).
-uint16_t DigitsToNumber(const char* first, int count);
 // The value's five decimal digits with leading zeros: 7 gives "00007".
 NumberField FormatNumber5(uint16_t value);
 // Four hexadecimal digits ('0'-'9', 'A'-'F'), most significant first, at

@@ -1,9 +1,9 @@
-// Fuzzer for typed amount text: ParseAmount, ParsedToDigits,
-// NormalizeAmountInput and CheckAmountText on any bytes. Input: one byte
-// choosing the places CheckAmountText and ParsedToDigits are asked for,
-// then the text. Each call gets a buffer of exactly the text's length, so
-// a read past it is caught. Text that CheckAmountText accepts must read as
-// the same amount through both parsers.
+// Fuzzer for typed amount text: ParseAmount, ParsedToDigits and
+// CheckAmountText on any bytes. Input: one byte choosing the places
+// CheckAmountText and ParsedToDigits are asked for, then the text. Each call
+// gets a buffer of exactly the text's length, so a read past it is caught.
+// Plain amount text (digits and at most one point, at most 7 digits before
+// it and 2 after) must parse to the amount it spells.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +18,22 @@ namespace {
 bool AllDigits(const char* p, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (p[i] < '0' || p[i] > '9') return false;
+  return true;
+}
+
+// The 7/2 amount `text` spells when it is plain (see above): its digits
+// before the point right-aligned in 7 places, those after it left-aligned
+// in 2. False when the text is not plain.
+bool PlainAmount(const char* text, int len, char (&amount)[9]) {
+  int point = 0;
+  while (point < len && text[point] != '.') ++point;
+  const int decimals = point < len ? len - point - 1 : 0;
+  if (point > 7 || decimals > 2) return false;
+  if (!AllDigits(text, static_cast<size_t>(point))) return false;
+  if (!AllDigits(text + point + 1, static_cast<size_t>(decimals))) return false;
+  std::memset(amount, '0', sizeof amount);
+  std::memcpy(amount + 7 - point, text, static_cast<size_t>(point));
+  std::memcpy(amount + 7, text + point + 1, static_cast<size_t>(decimals));
   return true;
 }
 
@@ -43,9 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(AllDigits(cut.get(), static_cast<size_t>(n)));
   }
 
-  const norva::AmountField amount = norva::NormalizeAmountInput(text.get(), len);
-  FUZZ_CHECK(AllDigits(amount.data(), amount.size()));
-
   const int intPlaces = 1 + (places & 0x07);
   const int decPlaces = (places >> 3) & 0x03;
   const bool allowMinus = (places & 0x80) != 0;
@@ -53,12 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       norva::CheckAmountText(text.get(), len, intPlaces, decPlaces, allowMinus);
   FUZZ_CHECK(norva::AmountTextMessage(problem, decPlaces).size() <= 30);
 
-  // What the amount fields store: accepted 7/2 text without a sign reads
-  // the same whichever way it is parsed.
-  if (norva::CheckAmountText(text.get(), len) == norva::AmountTextProblem::kOk) {
+  char spelled[9];
+  if (PlainAmount(text.get(), len, spelled)) {
+    FUZZ_CHECK(norva::CheckAmountText(text.get(), len) == norva::AmountTextProblem::kOk);
     char viaParse[9];
     norva::ParsedToDigits(parsed, 9, 2, viaParse);
-    FUZZ_CHECK(std::memcmp(viaParse, amount.data(), 9) == 0);
+    FUZZ_CHECK(std::memcmp(viaParse, spelled, 9) == 0);
   }
   return 0;
 }

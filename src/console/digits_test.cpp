@@ -341,9 +341,6 @@ TEST(DigitsTest, ParseAmount) {
 
   // Only the given length is read: what lies behind it is not the amount.
   EXPECT_EQ(ParseText(std::string_view("12.5-99", 4)), "000000012 500000000");
-  const char* amountText = "7.25.9x";
-  AmountField cut = NormalizeAmountInput(amountText, 3);
-  EXPECT_EQ(std::string(cut.data(), cut.size()), "000000720");
 
   // Far longer text than the places: nothing but the 18 places comes back.
   std::string huge(300, '7');
@@ -373,57 +370,7 @@ TEST(DigitsTest, ParsedToDigitsTakesThePlacesAFieldNeeds) {
   }
 }
 
-TEST(DigitsTest, NormalizeAmountInput) {
-  struct Case {
-    const char* text;
-    const char* field;
-  };
-  const Case cases[] = {
-      {"12.5", "000001250"},
-      {".75", "000000075"},
-      {"1234567", "123456700"},
-      {"5.", "000000500"},
-      {".", "000000000"},
-      {"", "000000000"},
-      {"0.01", "000000001"},
-      // Beyond what screens allow: defined, and inside the 9 places.
-      {"12345678.9", "234567890"},  // last 7 integer digits
-      {"1.234", "000000123"},       // decimals cut after 2
-      {"1.2.3", "000000120"},       // a second point ends the decimals
-      {"12 ", "000001200"},         // trailing spaces of the integer part dropped
-      {"1x2", "000010200"},         // other characters count as 0
-      {"-5", "000000500"},          // no sign here
-  };
-  for (const Case& c : cases) {
-    AmountField f = NormalizeAmountInput(c.text, static_cast<int>(std::strlen(c.text)));
-    EXPECT_EQ(std::string(f.data(), f.size()), c.field) << '"' << c.text << '"';
-  }
-  std::string huge(400, '3');
-  AmountField f = NormalizeAmountInput(huge.data(), static_cast<int>(huge.size()));
-  EXPECT_EQ(std::string(f.data(), f.size()), "333333300");
-}
-
-TEST(DigitsTest, RightAlignDigitsLeavesDecimals) {
-  AmountField f;
-  std::memcpy(f.data(), "xxxxxxx42", 9);
-  RightAlignDigits("123", 3, f);
-  EXPECT_EQ(std::string(f.data(), 9), "000012342");
-  RightAlignDigits("987654321", 9, f);
-  EXPECT_EQ(std::string(f.data(), 9), "765432142");
-}
-
 TEST(DigitsTest, BinaryConversions) {
-  struct ToNumber {
-    const char* digits;
-    uint16_t value;
-  };
-  const ToNumber toNumber[] = {
-      {"00007", 7}, {"65535", 65535}, {"65536", 0}, {"70000", 4464}, {"  12", 12}, {"", 0},
-  };
-  for (const ToNumber& c : toNumber)
-    EXPECT_EQ(DigitsToNumber(c.digits, static_cast<int>(std::strlen(c.digits))), c.value)
-        << c.digits;
-
   auto five = [](uint16_t v) {
     NumberField f = FormatNumber5(v);
     return std::string(f.data(), f.size());

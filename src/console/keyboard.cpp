@@ -15,11 +15,6 @@ uint8_t ReadKeyEcho(Norva& n) {
   return k;
 }
 
-uint8_t FlushAndReadKey(Norva& n) {
-  n.host.FlushKeys();
-  return n.host.ReadKey();
-}
-
 WholeKey ReadWholeKey(Norva& n, KeyEcho echo, KeyFlush flush) {
   if (flush == KeyFlush::kFlush) n.host.FlushKeys();
   const uint8_t k = echo == KeyEcho::kEcho ? ReadKeyEcho(n) : ReadKeyNoEcho(n);

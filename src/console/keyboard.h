@@ -19,8 +19,6 @@ uint8_t ReadKeyNoEcho(Norva& n);
 // code behind that 0 must be taken with ReadKeyNoEcho, or it would show as
 // a stray letter (Up as 'H', F1 as ';').
 uint8_t ReadKeyEcho(Norva& n);
-// Drops typed-ahead keys, then reads one key without echo.
-uint8_t FlushAndReadKey(Norva& n);
 
 // One whole key: an extended key is read with its scan code, so that the
 // second byte can never answer the next question as a letter (Up as 'H').

@@ -60,7 +60,6 @@ void HighlightText(Norva& n, int row, int col, int count) {
 }
 
 void SetPlainAttr(Norva& n, int row, int col, int count) { SetAttr(n, row, col, count, 0x07); }
-void SetReverseAttr(Norva& n, int row, int col, int count) { SetAttr(n, row, col, count, 0x70); }
 
 void ClearScreen(Norva& n) {
   for (Cell& cell : n.host.Video().cells) cell = Cell{0x00, n.config.normalAttr};

@@ -38,9 +38,8 @@ void FillChars(Norva& n, int row, int col, int count, uint8_t ch);
 void SetAttr(Norva& n, int row, int col, int count, uint8_t attr);
 // Sets bit 3 (bright) in the attribute of `count` cells.
 void HighlightText(Norva& n, int row, int col, int count);
-// Attribute 07h / 70h on `count` cells.
+// Attribute 07h on `count` cells.
 void SetPlainAttr(Norva& n, int row, int col, int count);
-void SetReverseAttr(Norva& n, int row, int col, int count);
 // All 2000 cells: character 00h, attribute normalAttr.
 void ClearScreen(Norva& n);
 // Double-line frame, character and attribute on every frame cell; the

@@ -38,9 +38,7 @@ TEST_F(ScreenTest, AttributeOperations) {
   HighlightText(n_, 1, 0, 0);
   EXPECT_EQ(host_.Attr(1, 0), 0x1E);
   SetPlainAttr(n_, 2, 0, 1);
-  SetReverseAttr(n_, 2, 1, 1);
   EXPECT_EQ(host_.Attr(2, 0), 0x07);
-  EXPECT_EQ(host_.Attr(2, 1), 0x70);
   EXPECT_EQ(HighlightAttr(0x07), 0x70);
   EXPECT_EQ(HighlightAttr(0x2F), 0x72);
 }

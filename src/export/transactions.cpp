@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "export/export.h"
@@ -13,10 +15,6 @@
 
 namespace norva {
 namespace {
-
-constexpr char kCsvHeader[] =
-    "date,stored_date,check_number,description,amount,type,category,category_description,"
-    "cleared,printed,bank,bank_name,file\n";
 
 constexpr char kOpeningAccount[] = "equity:opening balances";
 constexpr char kBalanceForward[] = "Balance Forward               ";
@@ -103,6 +101,91 @@ bool IsBalanceForward(const TransactionRecord& r) {
          std::memcmp(r.description, kBalanceForward, sizeof r.description) == 0;
 }
 
+// --- The CSV columns --------------------------------------------------------
+
+// What a CSV column writes its field from: the record, its category in
+// tcode.fil (nullptr when there is none), the names, the file it came from
+// and the century rule; `scratch` is room for a number.
+struct CsvRow {
+  const TransactionRecord& r;
+  const Names::Category* category;
+  const Names& names;
+  const std::string& file;
+  int centuryPivot;
+  std::string& scratch;
+};
+
+struct CsvColumn {
+  const char* name;
+  void (*write)(const CsvRow& row, TextOut& out);
+};
+
+// A field of the record as the text it is.
+template <auto kField>
+void StoredText(const CsvRow& row, TextOut& out) {
+  const auto& field = row.r.*kField;
+  if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>) {
+    AppendCsvText(out, field, sizeof field);
+  } else {
+    AppendCsvText(out, &field, 1);
+  }
+}
+
+// yyyy-mm-dd, or nothing when the stored date is no calendar date.
+void Date(const CsvRow& row, TextOut& out) {
+  char iso[10];
+  if (IsoDate(row.r.date, row.centuryPivot, iso)) out.Append(iso, sizeof iso);
+}
+
+// Signed as the type moves the balance; an amount that is no number as the
+// text it is.
+void Amount(const CsvRow& row, TextOut& out) {
+  const TransactionRecord& r = row.r;
+  if (SignedDecimal(r.amount, sizeof r.amount, 2, SubtractsFromBalance(r.type), &row.scratch)) {
+    out.Append(row.scratch);
+  } else {
+    AppendCsvText(out, r.amount, sizeof r.amount);
+  }
+}
+
+// The code as tcode.fil has it (the first record of the code), or as the
+// transaction stores it when tcode.fil has none.
+void Category(const CsvRow& row, TextOut& out) {
+  if (row.category) {
+    out.Append(row.category->csvCode);
+  } else {
+    AppendCsvText(out, row.r.categoryCode, sizeof row.r.categoryCode);
+  }
+}
+
+void CategoryDescription(const CsvRow& row, TextOut& out) {
+  if (row.category) out.Append(row.category->csvDescription);
+}
+
+// Empty for a bank number that is not 1 to 9.
+void BankName(const CsvRow& row, TextOut& out) {
+  const char bank = row.r.bankNumber;
+  if (bank >= '1' && bank <= '9') out.Append(row.names.bankCsvName[bank - '1']);
+}
+
+void FileName(const CsvRow& row, TextOut& out) { out.Append(row.file); }
+
+constexpr CsvColumn kCsvColumns[] = {
+    {"date", Date},
+    {"stored_date", StoredText<&TransactionRecord::date>},
+    {"check_number", StoredText<&TransactionRecord::checkNumber>},
+    {"description", StoredText<&TransactionRecord::description>},
+    {"amount", Amount},
+    {"type", StoredText<&TransactionRecord::type>},
+    {"category", Category},
+    {"category_description", CategoryDescription},
+    {"cleared", StoredText<&TransactionRecord::clearFlag>},
+    {"printed", StoredText<&TransactionRecord::printFlag>},
+    {"bank", StoredText<&TransactionRecord::bankNumber>},
+    {"bank_name", BankName},
+    {"file", FileName},
+};
+
 // One pass over one file of transactions; the same for CSV and journal
 // but for the row.
 class TransactionWriter {
@@ -116,55 +199,33 @@ class TransactionWriter {
   std::array<bool, 100> archived{};
 
   void Header() {
-    if (request_.format == ExportFormat::kCsv) out_.Append(kCsvHeader, sizeof kCsvHeader - 1);
+    if (request_.format != ExportFormat::kCsv) return;
+    const char* comma = "";
+    for (const CsvColumn& column : kCsvColumns) {
+      out_.Append(comma);
+      out_.Append(column.name);
+      comma = ",";
+    }
+    out_.Put('\n');
   }
 
   void Row(const TransactionRecord& r, const std::string& file, int64_t index) {
     if (request_.format == ExportFormat::kCsv) {
-      CsvRow(r, file);
+      CsvLine(r, file);
     } else {
       JournalEntry(r, file, index);
     }
   }
 
  private:
-  void CsvRow(const TransactionRecord& r, const std::string& file) {
-    char iso[10];
-    if (IsoDate(r.date, request_.centuryPivot, iso)) out_.Append(iso, sizeof iso);
-    out_.Put(',');
-    AppendCsvText(out_, r.date, sizeof r.date);
-    out_.Put(',');
-    AppendCsvText(out_, r.checkNumber, sizeof r.checkNumber);
-    out_.Put(',');
-    AppendCsvText(out_, r.description, sizeof r.description);
-    out_.Put(',');
-    if (SignedDecimal(r.amount, sizeof r.amount, 2, SubtractsFromBalance(r.type), &amount_)) {
-      out_.Append(amount_);
-    } else {
-      AppendCsvText(out_, r.amount, sizeof r.amount);
+  void CsvLine(const TransactionRecord& r, const std::string& file) {
+    const CsvRow row{r, names_.Find(r.categoryCode), names_, file, request_.centuryPivot, amount_};
+    // Column by column with the index known while compiling, so that each
+    // writer is called directly (and inlined) rather than through the table.
+    [&]<size_t... kColumn>(std::index_sequence<kColumn...>) {
+      ((kColumn > 0 ? out_.Put(',') : void(), kCsvColumns[kColumn].write(row, out_)), ...);
     }
-    out_.Put(',');
-    AppendCsvText(out_, &r.type, 1);
-    out_.Put(',');
-    if (const Names::Category* c = names_.Find(r.categoryCode)) {
-      out_.Append(c->csvCode);
-      out_.Put(',');
-      out_.Append(c->csvDescription);
-    } else {
-      AppendCsvText(out_, r.categoryCode, sizeof r.categoryCode);
-      out_.Put(',');
-    }
-    out_.Put(',');
-    AppendCsvText(out_, &r.clearFlag, 1);
-    out_.Put(',');
-    AppendCsvText(out_, &r.printFlag, 1);
-    out_.Put(',');
-    AppendCsvText(out_, &r.bankNumber, 1);
-    out_.Put(',');
-    if (r.bankNumber >= '1' && r.bankNumber <= '9')
-      out_.Append(names_.bankCsvName[r.bankNumber - '1']);
-    out_.Put(',');
-    out_.Append(file);
+    (std::make_index_sequence<std::size(kCsvColumns)>());
     out_.Put('\n');
   }
 

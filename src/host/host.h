@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "host/file_system.h"
+#include "host/keys.h"
 
 namespace norva {
 
@@ -38,29 +39,6 @@ struct HostDate {
   int day = 1;      // 1-31
 };
 
-// Key bytes as DOS delivers them: an ordinary key is its code page 437 byte;
-// an extended key is a 0 byte followed, on the next read, by its scan code.
-namespace key {
-constexpr uint8_t kBackspace = 0x08;
-constexpr uint8_t kTab = 0x09;
-constexpr uint8_t kEnter = 0x0D;
-constexpr uint8_t kEscape = 0x1B;
-constexpr uint8_t kExtended = 0x00;
-// Scan codes, second byte of an extended key.
-constexpr uint8_t kF1 = 0x3B;  // F1..F10 are 3Bh..44h
-constexpr uint8_t kF10 = 0x44;
-constexpr uint8_t kHome = 0x47;
-constexpr uint8_t kUp = 0x48;
-constexpr uint8_t kPgUp = 0x49;
-constexpr uint8_t kLeft = 0x4B;
-constexpr uint8_t kRight = 0x4D;
-constexpr uint8_t kEnd = 0x4F;
-constexpr uint8_t kDown = 0x50;
-constexpr uint8_t kPgDn = 0x51;
-constexpr uint8_t kIns = 0x52;
-constexpr uint8_t kDel = 0x53;
-}  // namespace key
-
 // Thrown by a host's ReadKey when the run is to end at once: the terminal
 // host on Ctrl-C, Ctrl-\ (SIGQUIT), SIGTERM or a closed terminal (SIGHUP).
 // Every screen that
@@ -80,7 +58,7 @@ class Host {
   VideoBuffer& Video() { return video_; }
   const VideoBuffer& Video() const { return video_; }
 
-  // Blocks until a key is available and returns its next byte (see key::).
+  // Blocks until a key is available and returns its next byte (see host/keys.h).
   // May throw RunInterrupted instead (see above).
   virtual uint8_t ReadKey() = 0;
   // Drops keys typed ahead but not yet read.

@@ -39,13 +39,13 @@ struct CodeScan {
 // Keypad keys (A1 ... C3) and the Find/Select pair stand for Home, PgUp,
 // End and PgDn on terminals that send them for those keys.
 constexpr CodeScan kExtendedKeys[] = {
-    {KEY_UP, key::kUp},       {KEY_DOWN, key::kDown},  {KEY_LEFT, key::kLeft},
-    {KEY_RIGHT, key::kRight}, {KEY_PPAGE, key::kPgUp}, {KEY_NPAGE, key::kPgDn},
-    {KEY_HOME, key::kHome},   {KEY_END, key::kEnd},    {KEY_IC, key::kIns},
-    {KEY_DC, key::kDel},      {KEY_A1, key::kHome},    {KEY_A3, key::kPgUp},
-    {KEY_C1, key::kEnd},      {KEY_C3, key::kPgDn},    {KEY_FIND, key::kHome},
-    {KEY_SELECT, key::kEnd},  {KEY_BTAB, 0x0F},        {KEY_F(11), 0x85},
-    {KEY_F(12), 0x86},
+    {KEY_UP, key::kUp},       {KEY_DOWN, key::kDown},     {KEY_LEFT, key::kLeft},
+    {KEY_RIGHT, key::kRight}, {KEY_PPAGE, key::kPgUp},    {KEY_NPAGE, key::kPgDn},
+    {KEY_HOME, key::kHome},   {KEY_END, key::kEnd},       {KEY_IC, key::kIns},
+    {KEY_DC, key::kDel},      {KEY_A1, key::kHome},       {KEY_A3, key::kPgUp},
+    {KEY_C1, key::kEnd},      {KEY_C3, key::kPgDn},       {KEY_FIND, key::kHome},
+    {KEY_SELECT, key::kEnd},  {KEY_BTAB, key::kShiftTab}, {KEY_F(11), key::kF11},
+    {KEY_F(12), key::kF12},
 };
 
 constexpr KeySequence kCommonSequences[] = {
@@ -112,8 +112,7 @@ constexpr int kLuminance[16] = {0,  19,  100, 119, 51,  70,  101, 170,
 KeyBytes TranslateKey(bool isKeyCode, uint32_t code) {
   if (isKeyCode) {
     int c = static_cast<int>(code);
-    if (c >= KEY_F(1) && c <= KEY_F(10))
-      return Extended(static_cast<uint8_t>(key::kF1 + (c - KEY_F(1))));
+    if (c >= KEY_F(1) && c <= KEY_F(10)) return Extended(key::FunctionKey(c - KEY_F(1) + 1));
     if (c == KEY_BACKSPACE) return Plain(key::kBackspace);
     if (c == KEY_ENTER) return Plain(key::kEnter);
     for (const CodeScan& k : kExtendedKeys) {
@@ -123,9 +122,9 @@ KeyBytes TranslateKey(bool isKeyCode, uint32_t code) {
     return Reject();
   }
   if (code == '\r' || code == '\n') return Plain(key::kEnter);
-  if (code == 0x7F || code == 0x08) return Plain(key::kBackspace);
+  if (code == 0x7F || code == key::kBackspace) return Plain(key::kBackspace);
   // Ctrl-@ is an extended key on the PC keyboard.
-  if (code == 0) return Extended(0x03);
+  if (code == 0) return Extended(key::kCtrlAt);
   if (code < 0x20) return Plain(static_cast<uint8_t>(code));
   if (std::optional<uint8_t> ch = UnicodeToCp437(static_cast<char32_t>(code))) return Plain(*ch);
   return Reject();

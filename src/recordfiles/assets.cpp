@@ -69,7 +69,7 @@ void PrintAssets(Norva& n, RecordFile& file, const RecordFileProfile&) {
   pages.End();
 }
 
-constexpr PrintOption kPrintOptions[] = {{'1', 0x3C, PrintAssets}};
+constexpr PrintOption kPrintOptions[] = {{'1', key::kF2, PrintAssets}};
 
 constexpr PlacedBytes kPlaceholder[] = {
     {offsetof(AssetRecord, account), "10000"},

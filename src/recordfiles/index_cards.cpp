@@ -68,10 +68,10 @@ constexpr std::string_view kPanelLines[] = {
     "ESC - Return to Prior Menu (E)",          "F1  - Help  (H)"};
 
 constexpr PrintOption kPrintOptions[] = {
-    {'1', 0x3C, PrintCardListing},
-    {'2', 0x3D, PrintAddressLabels},
-    {'3', 0x3E, PrintRotaryCards},
-    {'4', 0x3F, PrintReturnLabels},
+    {'1', key::kF2, PrintCardListing},
+    {'2', key::kF3, PrintAddressLabels},
+    {'3', key::kF4, PrintRotaryCards},
+    {'4', key::kF5, PrintReturnLabels},
 };
 
 constexpr PlacedBytes kPlaceholder[] = {{offsetof(IndexCardRecord, lastName), "Dummy Record"}};

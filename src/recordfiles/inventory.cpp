@@ -155,7 +155,7 @@ void PrintInventory(Norva& n, RecordFile& file, const RecordFileProfile&) {
   pages.End();
 }
 
-constexpr PrintOption kPrintOptions[] = {{'1', 0x3C, PrintInventory}};
+constexpr PrintOption kPrintOptions[] = {{'1', key::kF2, PrintInventory}};
 
 constexpr PlacedBytes kPlaceholder[] = {{offsetof(InventoryRecord, description), "Dummy Record"}};
 

@@ -111,7 +111,7 @@ void PrintInvestments(Norva& n, RecordFile& file, const RecordFileProfile&) {
   pages.End();
 }
 
-constexpr PrintOption kPrintOptions[] = {{'1', 0x3C, PrintInvestments}};
+constexpr PrintOption kPrintOptions[] = {{'1', key::kF2, PrintInvestments}};
 
 constexpr PlacedBytes kPlaceholder[] = {
     {offsetof(InvestmentRecord, account), "20001"},

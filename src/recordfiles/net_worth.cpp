@@ -35,7 +35,6 @@ constexpr PlacedText kTexts[] = {
 };
 constexpr ScreenLayout kStartScreen{"NET WORTH CALC", "Y01", kBox, {}, kTexts};
 constexpr uint16_t kHelpTopic = 200;
-constexpr uint8_t kF2 = 0x3C;
 
 // --- The statement ---------------------------------------------------------
 
@@ -256,7 +255,7 @@ void RunNetWorth(Norva& n) {
   for (;;) {
     const WholeKey k = ReadWholeKey(n);
     const int letter = k.extended ? 0 : std::toupper(k.code);
-    if ((k.extended && k.code == kF2) || letter == 'G') {
+    if ((k.extended && k.code == key::kF2) || letter == 'G') {
       PrintNetWorth(n);
       return;
     }

@@ -16,22 +16,6 @@
 namespace norva {
 namespace {
 
-constexpr uint8_t kF9 = 0x43;
-constexpr uint8_t kNoFunctionKey = 0x1B;
-
-enum BudgetItem { kDisplay, kChange, kPrint, kCompare, kCodes, kHelp, kLeave };
-
-constexpr MenuItem kBudgetItems[] = {
-    {"D - Display Budget", 'D', kF9},
-    {"C - Change Budget", 'C', kF9},
-    {"P - Print All Budgets", 'P', kF9},
-    {"X - Print Expense to Budget Comparison", 'X', kF9},
-    {"T - Transaction/Category Codes", 'T', kF9},
-    {"H - HELP                         (F1)", 'H', key::kF1},
-    {"E - Return to Prior Menu     (ESCape)", 'E', kNoFunctionKey},
-};
-constexpr MenuTable kBudgetMenu{38, 4, 20, kBudgetItems};
-
 constexpr uint16_t kBudgetHelpTopic = 50;
 
 // Three lines a category (its two lines and a blank one), 19 a page.
@@ -90,38 +74,61 @@ void PrintAllBudgets(Norva& n) {
   EndPrintJob(n);
 }
 
+namespace {
+
+// What the budget items work on: tcode.fil as the display and change
+// screens keep it open between their uses; closed before the listings read
+// the file and on leaving.
+using BudgetAction = MenuStep (*)(Norva& n, std::unique_ptr<RecordFile>& budgetFile);
+
+template <BudgetScreenMode kMode>
+MenuStep BudgetScreen(Norva& n, std::unique_ptr<RecordFile>& budgetFile) {
+  RunBudgetScreen(n, kMode, budgetFile);
+  return MenuStep::kStay;
+}
+
+template <void (*kPrint)(Norva& n)>
+MenuStep BudgetListing(Norva& n, std::unique_ptr<RecordFile>& budgetFile) {
+  budgetFile.reset();
+  kPrint(n);
+  return MenuStep::kStay;
+}
+
+MenuStep CategoryCodes(Norva& n, std::unique_ptr<RecordFile>&) {
+  ShowCategoryWindow(n, CategoryWindowCall::kFromMenu);
+  return MenuStep::kStay;
+}
+
+MenuStep BudgetHelp(Norva& n, std::unique_ptr<RecordFile>&) {
+  ShowHelp(n, kBudgetHelpTopic);
+  return MenuStep::kStay;
+}
+
+MenuStep BudgetLeave(Norva&, std::unique_ptr<RecordFile>&) { return MenuStep::kLeave; }
+
+constexpr MenuEntry<BudgetAction> kBudgetItems[] = {
+    {{"D - Display Budget", 'D', key::kF9}, BudgetScreen<BudgetScreenMode::kDisplay>},
+    {{"C - Change Budget", 'C', key::kF9}, BudgetScreen<BudgetScreenMode::kChange>},
+    {{"P - Print All Budgets", 'P', key::kF9}, BudgetListing<PrintAllBudgets>},
+    {{"X - Print Expense to Budget Comparison", 'X', key::kF9},
+     BudgetListing<PrintBudgetComparison>},
+    {{"T - Transaction/Category Codes", 'T', key::kF9}, CategoryCodes},
+    {{"H - HELP                         (F1)", 'H', key::kF1}, BudgetHelp},
+    {{"E - Return to Prior Menu     (ESCape)", 'E', kNoFunctionKey}, BudgetLeave},
+};
+constexpr MenuTable kBudgetMenu{38, 4, 20, kBudgetItems};
+
+}  // namespace
+
 void RunBudgetMenu(Norva& n) {
-  // tcode.fil as the display and change screens keep it open between their
-  // uses; closed before the listings read the file and on leaving.
   std::unique_ptr<RecordFile> budgetFile;
   for (;;) {
     ClearScreen(n);
     ShowReportTitle(n, "NORVA xxx       BUDGET MENU     U01");
-    ShowMenuGuide(n);
-    switch (RunMenuPlain(n, kBudgetMenu)) {
-      case kDisplay:
-        RunBudgetScreen(n, BudgetScreenMode::kDisplay, budgetFile);
-        break;
-      case kChange:
-        RunBudgetScreen(n, BudgetScreenMode::kChange, budgetFile);
-        break;
-      case kPrint:
-        budgetFile.reset();
-        PrintAllBudgets(n);
-        break;
-      case kCompare:
-        budgetFile.reset();
-        PrintBudgetComparison(n);
-        break;
-      case kCodes:
-        ShowCategoryWindow(n, CategoryWindowCall::kFromMenu);
-        break;
-      case kHelp:
-        ShowHelp(n, kBudgetHelpTopic);
-        break;
-      default:
-        return;
-    }
+    ShowMenuGuide(n, 8, GuideCells::kPadded);
+    const int choice = RunMenuPlain(n, kBudgetMenu);
+    const BudgetAction action = choice == kMenuEscape ? BudgetLeave : kBudgetItems[choice].action;
+    if (action(n, budgetFile) == MenuStep::kLeave) return;
   }
 }
 

@@ -1,7 +1,5 @@
 #include "reports/report_lines.h"
 
-#include <cstring>
-
 #include "console/digits.h"
 #include "console/print.h"
 #include "console/screen.h"
@@ -18,17 +16,5 @@ void PutPrintDollars(Norva& n, int col, const char* digits, int width) {
 void ShowPrintLine(Norva& n, int row) { PutText(n, n.printLine.text, row, 1, kPrintLineWidth - 1); }
 
 void ShowReportTitle(Norva& n, const char* text) { ShowTitle(n, text); }
-
-void ShowMenuGuide(Norva& n) {
-  static constexpr const char* kGuide[] = {"Key in letter", "code or position", "highlight and",
-                                           "press ENTER"};
-  for (int i = 0; i < 4; ++i) {
-    char field[18];
-    std::memset(field, ' ', sizeof field);
-    std::memcpy(field, kGuide[i], std::strlen(kGuide[i]));
-    PutText(n, field, 8 + i, 2, sizeof field);
-  }
-  SetCursor(n, 12, 2);
-}
 
 }  // namespace norva

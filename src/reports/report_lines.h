@@ -26,8 +26,4 @@ void ShowPrintLine(Norva& n, int row);
 // "NORVA xxx    CHECK REGISTER     R01".
 void ShowReportTitle(Norva& n, const char* text);
 
-// The four guide lines of the report and budget menus at rows 8 to 11,
-// column 2, each an 18-character field, and the cursor at row 12, column 2.
-void ShowMenuGuide(Norva& n);
-
 }  // namespace norva

@@ -14,52 +14,6 @@
 namespace norva {
 namespace {
 
-constexpr uint8_t kF3 = 0x3D;
-constexpr uint8_t kNoFunctionKey = 0x1B;
-
-enum ReportsItem {
-  kPrintRegister,
-  kDisplayRegister,
-  kBankSummary,
-  kAllBankSummary,
-  kBalances,
-  kReportsHelp,
-  kReportsLeave
-};
-
-constexpr MenuItem kReportsItems[] = {
-    {"R - Print Check Register", 'R', kF3, {"Prints Check", "Register on", "Printer"}},
-    {"D - Display Check Register", 'D', kF3, {"Displays Check", "Register on", "Screen"}},
-    {"S - Print Summary by Category Code",
-     'S',
-     kF3,
-     {"Prints Summary", "on Printer for", "current bank."}},
-    {"T - Print All Bank Summary", 'T', kF3, {"Prints Summary", "on Printer for", "all banks."}},
-    {"B - Display All Bank Balances", 'B', kF3, {"Displays Balance", "for each Bank."}},
-    {"H - HELP                     (F1)", 'H', key::kF1, {"Displays", "Help", "Screen"}},
-    {"E - Return to Prior Menu (ESCape)", 'E', kNoFunctionKey, {"Return to", "Main Menu"}},
-};
-constexpr MenuTable kReportsMenu{34, 4, 22, kReportsItems};
-
-enum SelectionItem {
-  kSelectAll,
-  kSelectFromDate,
-  kSelectCategory,
-  kSelectUncleared,
-  kSelectionHelp,
-  kSelectionLeave
-};
-
-constexpr MenuItem kSelectionItems[] = {
-    {"A - Print/Display ALL", 'A', kF3},
-    {"D - Print/Display by Start Date", 'D', kF3},
-    {"S - Print/Display Selected Categories", 'S', kF3},
-    {"U - Print/Display Uncleared Items", 'U', kF3},
-    {"H - HELP                          (F1)", 'H', key::kF1},
-    {"E - Return to Prior Menu      (ESCape)", 'E', kNoFunctionKey},
-};
-constexpr MenuTable kSelectionMenu{39, 4, 21, kSelectionItems};
-
 constexpr uint16_t kReportsHelpTopic = 10;
 constexpr uint16_t kSelectionHelpTopic = 20;
 
@@ -67,13 +21,13 @@ void DrawReportsMenu(Norva& n) {
   ClearScreen(n);
   ShowReportTitle(n, "NORVA xxx    PRINT REPORTS      C01");
   ShowBankName(n);
-  ShowMenuGuide(n);
+  ShowMenuGuide(n, 8, GuideCells::kPadded);
 }
 
 void DrawSelectionMenu(Norva& n) {
   ClearScreen(n);
   ShowReportTitle(n, "NORVA xxx    REPORT SELECTION   R02");
-  ShowMenuGuide(n);
+  ShowMenuGuide(n, 8, GuideCells::kPadded);
 }
 
 // The start date of item D; false on Escape.
@@ -96,16 +50,8 @@ bool AskStartDate(Norva& n, char* date) {
   }
 }
 
-// The highlight bar is wherever the user left it, which need not be the
-// item chosen by its letter; it is found by its attribute.
-void TakeOffHighlightBar(Norva& n) {
-  const uint8_t bar = HighlightAttr(n.config.menuAttr);
-  const int col = kSelectionMenu.leftCol + 1;
-  for (int i = 0; i < static_cast<int>(kSelectionMenu.items.size()); ++i) {
-    const int row = kSelectionMenu.topRow + 1 + i;
-    if (n.host.Video().cells[row * kScreenCols + col].attr == bar) SetPlainAttr(n, row, col, 40);
-  }
-}
+// Takes the highlight bar off the selection menu (below its table).
+void TakeOffHighlightBar(Norva& n);
 
 // The category code of item S, as typed and padded with blanks; false on
 // Escape.
@@ -127,49 +73,144 @@ bool AskCategory(Norva& n, char* code) {
   return true;
 }
 
-enum class SelectionEnd {
-  kBackToMenu,  // E or Escape: the reports menu is drawn again, trans.fil kept
-  kReportRun,   // a register ran to its end: trans.fil is opened afresh
-  kFileLost,    // trans.fil could not be opened again
+// --- The selection menu R02 ------------------------------------------------
+
+// What a selection item leaves behind.
+enum class SelectionStep {
+  kAskAgain,  // the selection menu is shown again
+  kRun,       // the register runs on the selection
+  kBack,      // back to the reports menu
 };
 
-SelectionEnd RunSelectionMenu(Norva& n, TransactionSource& trans, ReportMode mode) {
+using SelectionAction = SelectionStep (*)(Norva& n, RegisterSelection& selection);
+
+template <RegisterSelection::Kind kKind>
+SelectionStep Select(Norva&, RegisterSelection& selection) {
+  selection.kind = kKind;
+  return SelectionStep::kRun;
+}
+
+SelectionStep SelectFromDate(Norva& n, RegisterSelection& selection) {
+  if (!AskStartDate(n, selection.startDate)) return SelectionStep::kAskAgain;
+  selection.kind = RegisterSelection::kFromDate;
+  return SelectionStep::kRun;
+}
+
+SelectionStep SelectCategory(Norva& n, RegisterSelection& selection) {
+  if (!AskCategory(n, selection.category)) return SelectionStep::kAskAgain;
+  selection.kind = RegisterSelection::kCategory;
+  return SelectionStep::kRun;
+}
+
+SelectionStep SelectionHelp(Norva& n, RegisterSelection&) {
+  ShowHelp(n, kSelectionHelpTopic);
+  return SelectionStep::kAskAgain;
+}
+
+SelectionStep SelectionBack(Norva&, RegisterSelection&) { return SelectionStep::kBack; }
+
+constexpr MenuEntry<SelectionAction> kSelectionItems[] = {
+    {{"A - Print/Display ALL", 'A', key::kF3}, Select<RegisterSelection::kAll>},
+    {{"D - Print/Display by Start Date", 'D', key::kF3}, SelectFromDate},
+    {{"S - Print/Display Selected Categories", 'S', key::kF3}, SelectCategory},
+    {{"U - Print/Display Uncleared Items", 'U', key::kF3}, Select<RegisterSelection::kUncleared>},
+    {{"H - HELP                          (F1)", 'H', key::kF1}, SelectionHelp},
+    {{"E - Return to Prior Menu      (ESCape)", 'E', kNoFunctionKey}, SelectionBack},
+};
+constexpr MenuTable kSelectionMenu{39, 4, 21, kSelectionItems};
+
+// The highlight bar is wherever the user left it, which need not be the
+// item chosen by its letter; it is found by its attribute.
+void TakeOffHighlightBar(Norva& n) {
+  const uint8_t bar = HighlightAttr(n.config.menuAttr);
+  const int col = kSelectionMenu.leftCol + 1;
+  for (int i = 0; i < static_cast<int>(kSelectionMenu.items.size()); ++i) {
+    const int row = kSelectionMenu.topRow + 1 + i;
+    if (n.host.Video().cells[row * kScreenCols + col].attr == bar) SetPlainAttr(n, row, col, 40);
+  }
+}
+
+// What an item of the reports menu leaves behind.
+enum class ReportsStep {
+  kStay,    // the reports menu is shown again, trans.fil kept
+  kReopen,  // a report ran to its end: trans.fil is opened afresh
+  kLeave,   // back to the main menu (E, Escape, or trans.fil lost)
+};
+
+// The selection menu until a register runs to its end (kReopen), E or
+// Escape (kStay), or trans.fil cannot be opened again (kLeave).
+ReportsStep RunSelectionMenu(Norva& n, TransactionSource& trans, ReportMode mode) {
   for (;;) {
     RegisterTotals totals;
     ClearRegisterTotals(totals);
     DrawSelectionMenu(n);
     RegisterSelection selection;
-    switch (RunMenuPlain(n, kSelectionMenu)) {
-      case kSelectAll:
-        selection.kind = RegisterSelection::kAll;
-        break;
-      case kSelectFromDate:
-        if (!AskStartDate(n, selection.startDate)) continue;
-        selection.kind = RegisterSelection::kFromDate;
-        break;
-      case kSelectCategory:
-        if (!AskCategory(n, selection.category)) continue;
-        selection.kind = RegisterSelection::kCategory;
-        break;
-      case kSelectUncleared:
-        selection.kind = RegisterSelection::kUncleared;
-        break;
-      case kSelectionHelp:
-        ShowHelp(n, kSelectionHelpTopic);
-        continue;
-      default:
-        return SelectionEnd::kBackToMenu;
-    }
+    const int choice = RunMenuPlain(n, kSelectionMenu);
+    const SelectionStep step =
+        choice == kMenuEscape ? SelectionStep::kBack : kSelectionItems[choice].action(n, selection);
+    if (step == SelectionStep::kBack) return ReportsStep::kStay;
+    if (step == SelectionStep::kAskAgain) continue;
     if (RunRegister(n, trans, selection, mode, totals) == RegisterEnd::kFinished) {
-      return SelectionEnd::kReportRun;
+      return ReportsStep::kReopen;
     }
     // Given up at "Press Enter for More": the next run reads from the
     // first record again.
     trans.Close();
-    if (!OpenTransactionsForReport(n, trans)) return SelectionEnd::kFileLost;
+    if (!OpenTransactionsForReport(n, trans)) return ReportsStep::kLeave;
     mode = ReportMode::kDisplay;
   }
 }
+
+// --- The reports menu C01 ---------------------------------------------------
+
+using ReportsAction = ReportsStep (*)(Norva& n, TransactionSource& trans);
+
+template <ReportMode kMode>
+ReportsStep Register(Norva& n, TransactionSource& trans) {
+  return RunSelectionMenu(n, trans, kMode);
+}
+
+template <SummaryScope kScope>
+ReportsStep Summary(Norva& n, TransactionSource&) {
+  PrintCategorySummary(n, kScope);
+  return ReportsStep::kReopen;
+}
+
+ReportsStep Balances(Norva& n, TransactionSource&) {
+  ShowBankBalances(n);
+  return ReportsStep::kReopen;
+}
+
+ReportsStep ReportsHelp(Norva& n, TransactionSource&) {
+  ShowHelp(n, kReportsHelpTopic);
+  return ReportsStep::kStay;
+}
+
+ReportsStep ReportsLeave(Norva&, TransactionSource&) { return ReportsStep::kLeave; }
+
+constexpr MenuEntry<ReportsAction> kReportsItems[] = {
+    {{"R - Print Check Register", 'R', key::kF3, {"Prints Check", "Register on", "Printer"}},
+     Register<ReportMode::kPrint>},
+    {{"D - Display Check Register", 'D', key::kF3, {"Displays Check", "Register on", "Screen"}},
+     Register<ReportMode::kDisplay>},
+    {{"S - Print Summary by Category Code",
+      'S',
+      key::kF3,
+      {"Prints Summary", "on Printer for", "current bank."}},
+     Summary<SummaryScope::kCurrentBank>},
+    {{"T - Print All Bank Summary",
+      'T',
+      key::kF3,
+      {"Prints Summary", "on Printer for", "all banks."}},
+     Summary<SummaryScope::kAllBanks>},
+    {{"B - Display All Bank Balances", 'B', key::kF3, {"Displays Balance", "for each Bank."}},
+     Balances},
+    {{"H - HELP                     (F1)", 'H', key::kF1, {"Displays", "Help", "Screen"}},
+     ReportsHelp},
+    {{"E - Return to Prior Menu (ESCape)", 'E', kNoFunctionKey, {"Return to", "Main Menu"}},
+     ReportsLeave},
+};
+constexpr MenuTable kReportsMenu{34, 4, 22, kReportsItems};
 
 }  // namespace
 
@@ -177,38 +218,13 @@ void RunReportsMenu(Norva& n) {
   for (;;) {
     TransactionSource trans;
     if (!OpenTransactionsForReport(n, trans)) return;
-    bool reopen = false;
-    while (!reopen) {
+    ReportsStep step = ReportsStep::kStay;
+    while (step == ReportsStep::kStay) {
       DrawReportsMenu(n);
-      SelectionEnd end = SelectionEnd::kBackToMenu;
-      switch (RunMenu(n, kReportsMenu)) {
-        case kPrintRegister:
-          end = RunSelectionMenu(n, trans, ReportMode::kPrint);
-          break;
-        case kDisplayRegister:
-          end = RunSelectionMenu(n, trans, ReportMode::kDisplay);
-          break;
-        case kBankSummary:
-          PrintCategorySummary(n, SummaryScope::kCurrentBank);
-          end = SelectionEnd::kReportRun;
-          break;
-        case kAllBankSummary:
-          PrintCategorySummary(n, SummaryScope::kAllBanks);
-          end = SelectionEnd::kReportRun;
-          break;
-        case kBalances:
-          ShowBankBalances(n);
-          end = SelectionEnd::kReportRun;
-          break;
-        case kReportsHelp:
-          ShowHelp(n, kReportsHelpTopic);
-          break;
-        default:
-          return;
-      }
-      if (end == SelectionEnd::kFileLost) return;
-      reopen = end == SelectionEnd::kReportRun;
+      const int choice = RunMenu(n, kReportsMenu);
+      step = choice == kMenuEscape ? ReportsStep::kLeave : kReportsItems[choice].action(n, trans);
     }
+    if (step == ReportsStep::kLeave) return;
   }
 }
 

@@ -27,10 +27,22 @@ namespace {
 // The offset of a member in the worksheet record.
 #define AT(member) static_cast<int>(offsetof(TaxWorksheet, member))
 
+class WorksheetRun;
+
 // What F2 to F10 do on a screen (F1 is always the field's help; Escape acts
-// as F10).
-enum class TaxAction { kNone, kScheduleA, kScheduleB, kReadFile, kClear, kCalc, kSaveFile, kLeave };
-using TaxKeyTable = std::array<TaxAction, 10>;  // F1 .. F10
+// as F10): each key's action on the screen's run.
+using TaxKeyAction = FormStep (*)(WorksheetRun& run);
+using TaxKeyTable = std::array<TaxKeyAction, 10>;  // F1 .. F10
+
+// The actions, defined below WorksheetRun.
+FormStep NoAction(WorksheetRun& run);  // entry goes on at the field
+FormStep OpenScheduleA(WorksheetRun& run);
+FormStep OpenScheduleB(WorksheetRun& run);
+FormStep ReadFromFile(WorksheetRun& run);
+FormStep ClearSheet(WorksheetRun& run);
+FormStep CalcSheet(WorksheetRun& run);
+FormStep SaveToFile(WorksheetRun& run);
+FormStep LeaveSheet(WorksheetRun& run);
 
 // One entry field of a worksheet screen, or `count` of them on the rows
 // below one another, 9 bytes apart in the record (Schedule B's lists).
@@ -198,9 +210,8 @@ constexpr WorksheetScreen kForm1040Screen{
     {"INCOME TAX ESTIMATOR", "F01", kForm1040Boxes, {}, kForm1040Texts},
     kForm1040Fields,
     kForm1040Values,
-    {TaxAction::kNone, TaxAction::kScheduleA, TaxAction::kScheduleB, TaxAction::kReadFile,
-     TaxAction::kNone, TaxAction::kNone, TaxAction::kClear, TaxAction::kCalc, TaxAction::kSaveFile,
-     TaxAction::kLeave},
+    {NoAction, OpenScheduleA, OpenScheduleB, ReadFromFile, NoAction, NoAction, ClearSheet,
+     CalcSheet, SaveToFile, LeaveSheet},
     19,
     0,
     &kForm1040Notice,
@@ -216,9 +227,8 @@ void RestoreScheduleHint(Norva& n) { PutPadded(n, kScheduleHint, 24, 1, kPromptW
 
 constexpr AmountNotice kScheduleNotice{ShowTaxMessage, RestoreScheduleHint};
 
-constexpr TaxKeyTable kScheduleKeys = {
-    TaxAction::kNone, TaxAction::kNone,  TaxAction::kNone, TaxAction::kNone, TaxAction::kNone,
-    TaxAction::kNone, TaxAction::kClear, TaxAction::kCalc, TaxAction::kNone, TaxAction::kLeave};
+constexpr TaxKeyTable kScheduleKeys = {NoAction, NoAction,   NoAction,  NoAction, NoAction,
+                                       NoAction, ClearSheet, CalcSheet, NoAction, LeaveSheet};
 
 constexpr WorksheetField kScheduleAFields[] = {
     {AT(scheduleA.line1a),
@@ -543,7 +553,7 @@ class WorksheetRun : public FormHooks {
       ShowHelp(n_, entries_[i]->help);
       return FormStep::kAgain;
     }
-    return Act(screen_.keys[key - 1]);
+    return screen_.keys[key - 1](*this);
   }
 
   int GoToField() override { return goTo_; }
@@ -610,20 +620,6 @@ class WorksheetRun : public FormHooks {
     return FormStep::kGoTo;
   }
 
-  FormStep Calc() {
-    switch (screen_.sheet) {
-      case Sheet::kForm1040:
-        return AfterCalcTax();
-      case Sheet::kScheduleA:
-        if (!CalcScheduleA(n_, w_)) return ResumeAfterMessage(0);
-        break;
-      case Sheet::kScheduleB:
-        CalcScheduleB(w_);
-        break;
-    }
-    return FormStep::kRestart;
-  }
-
   FormStep AfterCalcTax() {
     switch (CalcTax(n_, w_)) {
       case CalcTaxResult::kDone:
@@ -635,6 +631,22 @@ class WorksheetRun : public FormHooks {
       case CalcTaxResult::kBadStatus:
         ShowAll();
         return ResumeAfterMessage(1);
+    }
+    return FormStep::kRestart;
+  }
+
+ public:
+  // The work of the function keys' actions (TaxKeyTable).
+  FormStep Calc() {
+    switch (screen_.sheet) {
+      case Sheet::kForm1040:
+        return AfterCalcTax();
+      case Sheet::kScheduleA:
+        if (!CalcScheduleA(n_, w_)) return ResumeAfterMessage(0);
+        break;
+      case Sheet::kScheduleB:
+        CalcScheduleB(w_);
+        break;
     }
     return FormStep::kRestart;
   }
@@ -694,32 +706,7 @@ class WorksheetRun : public FormHooks {
     return read == WorksheetRead::kOk ? AfterCalcTax() : FormStep::kRestart;
   }
 
-  FormStep Act(TaxAction action) {
-    switch (action) {
-      case TaxAction::kNone:
-        return FormStep::kAgain;
-      case TaxAction::kScheduleA:
-        RunSchedule(kScheduleAScreen);
-        return FormStep::kRestart;
-      case TaxAction::kScheduleB:
-        RunSchedule(kScheduleBScreen);
-        return FormStep::kRestart;
-      case TaxAction::kReadFile:
-        return ReadFile();
-      case TaxAction::kClear:
-        Clear();
-        return FormStep::kRestart;
-      case TaxAction::kCalc:
-        return Calc();
-      case TaxAction::kSaveFile:
-        SaveFile();
-        return FormStep::kRestart;
-      case TaxAction::kLeave:
-        return FormStep::kLeave;
-    }
-    return FormStep::kAgain;
-  }
-
+ private:
   Norva& n_;
   const WorksheetScreen& screen_;
   TaxWorksheet& w_;
@@ -731,6 +718,34 @@ class WorksheetRun : public FormHooks {
   int goTo_ = 0;
   bool labelShown_ = false;
 };
+
+FormStep NoAction(WorksheetRun&) { return FormStep::kAgain; }
+
+FormStep OpenScheduleA(WorksheetRun& run) {
+  run.RunSchedule(kScheduleAScreen);
+  return FormStep::kRestart;
+}
+
+FormStep OpenScheduleB(WorksheetRun& run) {
+  run.RunSchedule(kScheduleBScreen);
+  return FormStep::kRestart;
+}
+
+FormStep ReadFromFile(WorksheetRun& run) { return run.ReadFile(); }
+
+FormStep ClearSheet(WorksheetRun& run) {
+  run.Clear();
+  return FormStep::kRestart;
+}
+
+FormStep CalcSheet(WorksheetRun& run) { return run.Calc(); }
+
+FormStep SaveToFile(WorksheetRun& run) {
+  run.SaveFile();
+  return FormStep::kRestart;
+}
+
+FormStep LeaveSheet(WorksheetRun&) { return FormStep::kLeave; }
 
 }  // namespace
 

@@ -48,7 +48,7 @@ class MenuRun {
   }
 
  private:
-  int Count() const { return static_cast<int>(t_.items.size()); }
+  int Count() const { return t_.items.size(); }
   int LabelRow(int i) const { return t_.topRow + 1 + i; }
 
   void Draw() {
@@ -113,6 +113,20 @@ class MenuRun {
 };
 
 }  // namespace
+
+void ShowMenuGuide(Norva& n, int topRow, GuideCells cells) {
+  static constexpr std::string_view kGuide[] = {"Key in letter", "code or position",
+                                                "highlight and", "press ENTER"};
+  constexpr int kPaddedWidth = 18;
+  for (int i = 0; i < 4; ++i) {
+    if (cells == GuideCells::kPadded) {
+      PutPadded(n, kGuide[i], topRow + i, 2, kPaddedWidth);
+    } else {
+      PutText(n, kGuide[i], topRow + i, 2);
+    }
+  }
+  SetCursor(n, 12, 2);
+}
 
 int RunMenu(Norva& n, const MenuTable& table) { return MenuRun(n, table, true).Run(); }
 int RunMenuPlain(Norva& n, const MenuTable& table) { return MenuRun(n, table, false).Run(); }

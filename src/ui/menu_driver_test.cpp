@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "console/screen.h"
 #include "host/script_host.h"
 
@@ -88,6 +90,54 @@ TEST(MenuDriver, PlainMenuWritesNoPanel) {
   ClearScreen(n);
   EXPECT_THROW(RunMenuPlain(n, kTable), ScriptEnded);
   EXPECT_EQ(host.Text(5, 37, 17), std::string(17, ' '));
+}
+
+// A table of entries is read through its items: the labels shown, the
+// letters and function keys matched, the chosen index that of the entry.
+TEST(MenuDriver, EntriesTableChoosesItsEntry) {
+  using Action = int (*)();
+  static constexpr MenuEntry<Action> kEntries[] = {
+      {{"A - First", 'A', key::kF2}, [] { return 10; }},
+      {{"B - Second", 'B', key::kF3}, [] { return 20; }},
+      {{"X - Exit", 'X', kNoFunctionKey}, [] { return 30; }},
+  };
+  constexpr MenuTable kEntriesTable{20, 4, 10, kEntries};
+  for (const auto& [keys, action] :
+       {std::pair{"b", 20}, std::pair{"<F3>", 20}, std::pair{"<Down><Down><Enter>", 30}}) {
+    ScriptHost host(keys);
+    Norva n(host);
+    const int choice = RunMenuPlain(n, kEntriesTable);
+    ASSERT_GE(choice, 0) << keys;
+    EXPECT_EQ(kEntries[choice].action(), action) << keys;
+    EXPECT_EQ(host.Text(6, 11, 20), "B - Second          ") << keys;
+  }
+}
+
+// The guide writes its text alone or padded to 18 cells with spaces, from
+// the row asked, and leaves the cursor at (12, 2).
+TEST(MenuDriver, GuideTextOrPaddedFields) {
+  struct Case {
+    int topRow;
+    GuideCells cells;
+    uint8_t after;  // the cell behind "press ENTER" (column 13)
+  } cases[] = {{8, GuideCells::kPadded, ' '}, {8, GuideCells::kText, 0}, {5, GuideCells::kText, 0}};
+  for (const Case& c : cases) {
+    ScriptHost host("");
+    Norva n(host);
+    ClearScreen(n);
+    ShowMenuGuide(n, c.topRow, c.cells);
+    EXPECT_EQ(host.Text(c.topRow, 2, 13), "Key in letter") << c.topRow;
+    EXPECT_EQ(host.Text(c.topRow + 1, 2, 16), "code or position") << c.topRow;
+    EXPECT_EQ(host.Text(c.topRow + 2, 2, 13), "highlight and") << c.topRow;
+    EXPECT_EQ(host.Text(c.topRow + 3, 2, 11), "press ENTER") << c.topRow;
+    const auto cell = [&](int row, int col) { return host.Video().cells[row * kScreenCols + col]; };
+    EXPECT_EQ(cell(c.topRow + 3, 13).ch, c.after) << c.topRow;
+    EXPECT_EQ(cell(c.topRow + 3, 19).ch, c.after) << c.topRow;
+    EXPECT_EQ(cell(c.topRow + 3, 20).ch, 0) << c.topRow;  // past the field
+    EXPECT_EQ(cell(c.topRow - 1, 2).ch, 0) << c.topRow;
+    EXPECT_EQ(host.Video().cursorRow, 12);
+    EXPECT_EQ(host.Video().cursorCol, 2);
+  }
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "console/keyboard.h"
-#include "console/replace_file.h"
 #include "console/screen.h"
 #include "console/sort.h"
 #include "ui/help_viewer.h"
+#include "ui/refusal.h"
 
 namespace norva {
 namespace {
@@ -22,59 +22,22 @@ constexpr int kSortMessageRow = 24;
 constexpr int kSortMessageWidth = 27;
 constexpr int kHintWidth = 31;
 
-enum class Command {
-  kNone,
-  kAdd,
-  kDisplay,
-  kChange,
-  kDelete,
-  kPrint,
-  kSort,
-  kSecondSort,
-  kHelp,
-  kLeave,
-  kUp,
-  kDown,
-  kPageUp,
-  kPageDown,
-  kHome,
-  kEnd
-};
+class ListWindow;
 
-// The list's keys: a letter (either case) or plain key, or a scan code.
+// A key of the list and its action: `letter` (matched in either case) or
+// another plain key byte, or `scanCode`, an extended key's; kNoKey for
+// none. The action answers false when the list must close. The lookup
+// window takes the keys that move (`moves`) and no other.
 struct ListKey {
-  uint8_t letter;
-  uint8_t scanCode;
-  Command command;
+  int letter;
+  int scanCode;
+  bool (ListWindow::*action)();
+  bool moves = false;
 };
-constexpr uint8_t kNoKey = 0xFF;
-constexpr ListKey kListKeys[] = {
-    {'A', 0x3C, Command::kAdd},
-    {'D', 0x3D, Command::kDisplay},
-    {key::kEnter, kNoKey, Command::kDisplay},
-    {'C', 0x3E, Command::kChange},
-    {'L', 0x3F, Command::kDelete},
-    {'P', 0x40, Command::kPrint},
-    {'S', 0x41, Command::kSort},
-    {'T', 0x42, Command::kSecondSort},
-    {'H', key::kF1, Command::kHelp},
-    {'E', kNoKey, Command::kLeave},
-    {key::kEscape, kNoKey, Command::kLeave},
-    {kNoKey, key::kUp, Command::kUp},
-    {kNoKey, key::kDown, Command::kDown},
-    {kNoKey, key::kPgUp, Command::kPageUp},
-    {kNoKey, key::kPgDn, Command::kPageDown},
-    {kNoKey, key::kHome, Command::kHome},
-    {kNoKey, key::kEnd, Command::kEnd},
-};
+constexpr int kNoKey = -1;  // no key byte or scan code is negative
 
-Command CommandOf(const WholeKey& k) {
-  const uint8_t letter = static_cast<uint8_t>(std::toupper(k.code));
-  for (const ListKey& lk : kListKeys) {
-    if (k.extended ? lk.scanCode == k.code : lk.letter == letter) return lk.command;
-  }
-  return Command::kNone;
-}
+// The row of kListKeys (below ListWindow) that `k` selects, or nullptr.
+const ListKey* FindListKey(const WholeKey& k);
 
 bool IsTextKind(FieldKind kind) { return kind == FieldKind::kText || kind == FieldKind::kCode; }
 
@@ -187,10 +150,12 @@ class ListWindow {
     Draw();
     ShowPage(0);
     for (;;) {
-      const WholeKey k = ReadWholeKey(n_);
-      const Command command = CommandOf(k);
-      if (command == Command::kLeave) return;
-      if (!Dispatch(command)) return;
+      const ListKey* listKey = FindListKey(ReadWholeKey(n_));
+      if (!listKey) {
+        Beep(n_);
+      } else if (!(this->*listKey->action)()) {
+        return;
+      }
     }
   }
 
@@ -218,24 +183,96 @@ class ListWindow {
         Beep(n_);
         continue;
       }
-      const Command command = k.extended ? CommandOf(k) : Command::kNone;
-      switch (command) {
-        case Command::kUp:
-        case Command::kDown:
-        case Command::kPageUp:
-        case Command::kPageDown:
-        case Command::kHome:
-        case Command::kEnd:
-          Dispatch(command);
-          break;
-        default:
-          Beep(n_);
-          break;
+      const ListKey* listKey = FindListKey(k);
+      if (listKey && listKey->moves) {
+        (this->*listKey->action)();
+      } else {
+        Beep(n_);
       }
     }
     RestoreScreen(n_);
     return chosen;
   }
+
+  // The list's commands (kListKeys): true keeps the list open.
+  bool Up() {
+    if (bar_ > 0) MoveBar(bar_ - 1);
+    return true;
+  }
+  bool Down() {
+    if (bar_ + 1 < shown_) MoveBar(bar_ + 1);
+    return true;
+  }
+  bool Home() {
+    ShowPage(0);
+    return true;
+  }
+  bool End() {
+    ShowPage(LastPageTop());
+    return true;
+  }
+  bool PageDown() {
+    ShowPage(Count() <= p_.rows ? 0 : pageTop_ + shown_);
+    return true;
+  }
+  bool PageUp() {
+    ShowPage(std::max<int64_t>(0, pageTop_ + shown_ - 2 * p_.rows));
+    return true;
+  }
+  bool Add() {
+    std::memset(record_.data(), ' ', record_.size());
+    for (const FormField& f : p_.fields) {
+      if (!IsTextKind(f.kind)) ClearField(f, record_.data());
+    }
+    RecordForm form(n_, p_, RecordCommand::kAdd, record_.data());
+    if (RunForm(n_, Form{p_.fields, p_.promptArea}, form) == FormEnd::kCompleted &&
+        !file_->Append(record_.data())) {
+      TellWriteError();
+    }
+    Draw();
+    ShowPage(LastPageTop());
+    return true;
+  }
+  bool Change() {
+    int64_t index;
+    if (!ReadHighlighted(&index)) return true;
+    RecordForm form(n_, p_, RecordCommand::kChange, record_.data());
+    if (RunForm(n_, Form{p_.fields, p_.promptArea}, form) == FormEnd::kCompleted &&
+        !file_->Rewrite(index, record_.data())) {
+      TellWriteError();
+    }
+    ShowAfter(index);
+    return true;
+  }
+  bool Display() {
+    int64_t index;
+    if (!ReadHighlighted(&index)) return true;
+    DrawFormScreen(n_, p_, p_.display);
+    ShowFormValues(n_, p_, record_.data());
+    if (!p_.displayPrompt.text.empty()) PutPlaced(n_, p_.displayPrompt);
+    WaitForAnyKey(n_);
+    ShowAfter(index);
+    return true;
+  }
+  bool Delete() {
+    int64_t index;
+    if (!ReadHighlighted(&index)) return true;
+    record_[0] = static_cast<char>(DeletedMark);
+    if (!file_->Rewrite(index, record_.data())) TellWriteError();
+    ShowAfter(index);
+    return true;
+  }
+  bool Print() {
+    PrintPanel();
+    return true;
+  }
+  bool Sort() { return SortBy(p_.sortKey); }
+  bool SecondSort() { return SortBy(p_.secondSortKey); }
+  bool Help() {
+    ShowHelp(n_, p_.listHelp);
+    return true;
+  }
+  bool Leave() { return false; }
 
  private:
   int64_t Count() {
@@ -243,57 +280,6 @@ class ListWindow {
     return count < 0 ? 0 : count;
   }
   int64_t LastPageTop() { return std::max<int64_t>(0, Count() - p_.rows); }
-
-  // False when the list must close (the file could not be opened again).
-  bool Dispatch(Command command) {
-    switch (command) {
-      case Command::kUp:
-        if (bar_ > 0) MoveBar(bar_ - 1);
-        break;
-      case Command::kDown:
-        if (bar_ + 1 < shown_) MoveBar(bar_ + 1);
-        break;
-      case Command::kHome:
-        ShowPage(0);
-        break;
-      case Command::kEnd:
-        ShowPage(LastPageTop());
-        break;
-      case Command::kPageDown:
-        ShowPage(Count() <= p_.rows ? 0 : pageTop_ + shown_);
-        break;
-      case Command::kPageUp:
-        ShowPage(std::max<int64_t>(0, pageTop_ + shown_ - 2 * p_.rows));
-        break;
-      case Command::kAdd:
-        Add();
-        break;
-      case Command::kDisplay:
-        Display();
-        break;
-      case Command::kChange:
-        Change();
-        break;
-      case Command::kDelete:
-        Delete();
-        break;
-      case Command::kPrint:
-        Print();
-        break;
-      case Command::kSort:
-        return Sort(p_.sortKey);
-      case Command::kSecondSort:
-        return Sort(p_.secondSortKey);
-      case Command::kHelp:
-        ShowHelp(n_, p_.listHelp);
-        break;
-      case Command::kNone:
-      case Command::kLeave:
-        Beep(n_);
-        break;
-    }
-    return true;
-  }
 
   // Opens the file, creating it with its placeholder when it is missing;
   // false (after telling why) when the list cannot run.
@@ -389,50 +375,7 @@ class ListWindow {
     ShowPage(Count() <= p_.rows ? 0 : index);
   }
 
-  void Add() {
-    std::memset(record_.data(), ' ', record_.size());
-    for (const FormField& f : p_.fields) {
-      if (!IsTextKind(f.kind)) ClearField(f, record_.data());
-    }
-    RecordForm form(n_, p_, RecordCommand::kAdd, record_.data());
-    if (RunForm(n_, Form{p_.fields, p_.promptArea}, form) == FormEnd::kCompleted &&
-        !file_->Append(record_.data())) {
-      TellWriteError();
-    }
-    Draw();
-    ShowPage(LastPageTop());
-  }
-
-  void Change() {
-    int64_t index;
-    if (!ReadHighlighted(&index)) return;
-    RecordForm form(n_, p_, RecordCommand::kChange, record_.data());
-    if (RunForm(n_, Form{p_.fields, p_.promptArea}, form) == FormEnd::kCompleted &&
-        !file_->Rewrite(index, record_.data())) {
-      TellWriteError();
-    }
-    ShowAfter(index);
-  }
-
-  void Display() {
-    int64_t index;
-    if (!ReadHighlighted(&index)) return;
-    DrawFormScreen(n_, p_, p_.display);
-    ShowFormValues(n_, p_, record_.data());
-    if (!p_.displayPrompt.text.empty()) PutPlaced(n_, p_.displayPrompt);
-    WaitForAnyKey(n_);
-    ShowAfter(index);
-  }
-
-  void Delete() {
-    int64_t index;
-    if (!ReadHighlighted(&index)) return;
-    record_[0] = static_cast<char>(DeletedMark);
-    if (!file_->Rewrite(index, record_.data())) TellWriteError();
-    ShowAfter(index);
-  }
-
-  void Print() {
+  void PrintPanel() {
     std::string lines;
     for (std::string_view line : p_.panelLines) {
       std::string padded(line.substr(0, static_cast<size_t>(p_.panelWidth)));
@@ -470,7 +413,7 @@ class ListWindow {
     ShowPage(0);
   }
 
-  bool Sort(const SortKey& key) {
+  bool SortBy(const SortKey& key) {
     if (key.length == 0) {
       Beep(n_);
       return true;
@@ -515,6 +458,34 @@ class ListWindow {
   int bar_ = 0;          // list row of the highlight, from 0
 };
 
+constexpr ListKey kListKeys[] = {
+    {'A', key::kF2, &ListWindow::Add},
+    {'D', key::kF3, &ListWindow::Display},
+    {key::kEnter, kNoKey, &ListWindow::Display},
+    {'C', key::kF4, &ListWindow::Change},
+    {'L', key::kF5, &ListWindow::Delete},
+    {'P', key::kF6, &ListWindow::Print},
+    {'S', key::kF7, &ListWindow::Sort},
+    {'T', key::kF8, &ListWindow::SecondSort},
+    {'H', key::kF1, &ListWindow::Help},
+    {'E', kNoKey, &ListWindow::Leave},
+    {key::kEscape, kNoKey, &ListWindow::Leave},
+    {kNoKey, key::kUp, &ListWindow::Up, true},
+    {kNoKey, key::kDown, &ListWindow::Down, true},
+    {kNoKey, key::kPgUp, &ListWindow::PageUp, true},
+    {kNoKey, key::kPgDn, &ListWindow::PageDown, true},
+    {kNoKey, key::kHome, &ListWindow::Home, true},
+    {kNoKey, key::kEnd, &ListWindow::End, true},
+};
+
+const ListKey* FindListKey(const WholeKey& k) {
+  const int letter = std::toupper(k.code);
+  for (const ListKey& lk : kListKeys) {
+    if (k.extended ? lk.scanCode == k.code : lk.letter == letter) return &lk;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void MakePlaceholder(Norva& n, const RecordFileProfile& profile, char* record) {
@@ -526,23 +497,8 @@ void MakePlaceholder(Norva& n, const RecordFileProfile& profile, char* record) {
 }
 
 bool RefuseMissingWithCopy(Norva& n, const RecordFileProfile& profile) {
-  FileSystem& fs = n.host.Files();
-  const std::string name(profile.fileName);
-  if (fs.Exists(name)) return false;
-  const std::string backup(profile.backupName);
-  const std::string temporary = TemporaryFileName(name);
-  const std::string copy = fs.Exists(backup) ? backup : fs.Exists(temporary) ? temporary : "";
-  if (copy.empty()) return false;
-  const std::string lines[] = {name + " is missing, but " + copy + " is here.",
-                               "To carry on from that copy, copy " + copy + " to " + name + ".",
-                               "NORVA has changed nothing."};
-  ClearScreen(n);
-  int row = 5;
-  for (const std::string& line : lines) PutText(n, line, row++, 10);
-  PutText(n, "Press any key to return.", row + 1, 10);
-  SetCursor(n, 24, 79);
-  WaitForAnyKey(n);
-  return true;
+  return RefuseMissingFile(n, std::string(profile.fileName), std::string(profile.backupName),
+                           RefusalEnds::kScreen);
 }
 
 void RunRecordFile(Norva& n, const RecordFileProfile& profile) { ListWindow(n, profile).Run(); }

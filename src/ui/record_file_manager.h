@@ -207,10 +207,10 @@ int64_t PickRecord(Norva& n, const RecordFileProfile& profile, RecordFile& file,
 void MakePlaceholder(Norva& n, const RecordFileProfile& profile, char* record);
 
 // True when the profile's file is missing while its backup or a leftover
-// temporary copy of it is there. The screen then says so on a cleared
-// screen, naming both files and what to copy back, and waits for a key;
-// the caller must create nothing (a fresh placeholder file would pass for
-// the household's records, and the next sort would make it the backup).
+// temporary copy of it is there: RefuseMissingFile (ui/refusal.h) for the
+// profile's file, returning to the menu. The caller must then create
+// nothing (a fresh placeholder file would pass for the household's
+// records, and the next sort would make it the backup).
 bool RefuseMissingWithCopy(Norva& n, const RecordFileProfile& profile);
 
 // Calls `each(const char* record)` for every whole record of `file` that is

@@ -191,6 +191,18 @@ TEST_F(RecordFileManagerTest, NewPageLeavesOneBar) {
   }
 }
 
+// Keys the list has no use for beep and change nothing: the byte FFh (a
+// no-break space) is no arrow, and F9, F10 and Right are no command.
+TEST_F(RecordFileManagerTest, UnclaimedKeysBeepAndLeaveTheBar) {
+  for (const char* keys : {"<Down>\xFF", "<Down><F9>", "<Down><F10>", "<Down><Right>", "<Down>7"}) {
+    WriteFile("small.fil", Records(3));
+    EXPECT_FALSE(Run(keys)) << keys;
+    EXPECT_EQ(BarRow(), 5) << keys;
+    EXPECT_EQ(host_->Beeps(), 1) << keys;
+    EXPECT_EQ(host_->Text(1, 25, 20), "SMALL FILE          ") << keys;
+  }
+}
+
 TEST_F(RecordFileManagerTest, MissingFileGetsThePlaceholder) {
   EXPECT_TRUE(Run("<Esc>"));
   EXPECT_EQ(ReadFile("small.fil"), "Zero0000");

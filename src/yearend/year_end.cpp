@@ -37,8 +37,6 @@ constexpr PlacedText kExplanation[] = {
 
 constexpr ScreenLayout kScreen{"YEAR END PROCESSING", "Z01", kExplanationBox, {}, kExplanation};
 
-constexpr uint8_t kF2 = key::kF1 + 1;
-
 constexpr int kChoiceTop = 20;
 constexpr int kChoiceLeft = 21;
 constexpr int kChoiceWidth = 37;
@@ -113,7 +111,7 @@ bool AskToGoAhead(Norva& n) {
     DrawExplanation(n);
     Beep(n);
     const WholeKey k = ReadWholeKey(n);
-    if (k.extended ? k.code == kF2 : (k.code == 'G' || k.code == 'g')) return true;
+    if (k.extended ? k.code == key::kF2 : (k.code == 'G' || k.code == 'g')) return true;
     if (!k.extended && (k.code == 'E' || k.code == 'e' || k.code == key::kEscape)) return false;
     Beep(n);
   }
