@@ -342,12 +342,12 @@ uint8_t TerminalHost::ReadKey() {
       if (gEndSignal) throw RunInterrupted{gEndSignal};
       // A wait that ran its time is no failure; the terminal is still there.
       if (errno == EINTR || NowMs() - waitStarted >= kKeyPollMs / 2) continue;
-      // Input that keeps failing means the terminal is gone; waiting on
-      // would only spin.
+      // Input that keeps failing means the terminal is gone, closed before
+      // its hangup arrived (or with none coming): end the run as the hangup
+      // would, so that the screens save what they keep on the way out.
       if (++failures > 100) {
-        Restore();
-        std::fputs("norva: the terminal stopped answering\n", stderr);
-        std::exit(1);
+        gEndSignal = SIGHUP;
+        throw RunInterrupted{SIGHUP};
       }
       continue;
     }
