@@ -27,22 +27,9 @@ std::string TestData(const std::string& name) {
   return testing::TestDataFile(NORVA_CHECKBOOK_TESTDATA, name);
 }
 
-// cknr.fil with bank 1's entry and the other eight all '0'.
-std::string Table(const std::string& date, const std::string& number) {
-  return date + number + std::string(88, '0');
-}
-
-std::string Recurring(const std::string& payee, const std::string& amount,
-                      const std::string& date = "010190", const std::string& number = "00042",
-                      const std::string& line2 = "", const std::string& memo = "",
-                      const std::string& code = "UT") {
-  std::string r = Padded(payee, 30) + Padded(line2, 30) + std::string(60, ' ') + Padded(memo, 20) +
-                  amount + Padded(code, 2) + date + number;
-  EXPECT_EQ(r.size(), sizeof(RecurringCheckRecord));
-  return r;
-}
-
-std::string Placeholder() { return Padded("Dummy Record", 162); }
+const auto Table = testing::BankOneCheckNumbers;
+using testing::Recurring;
+const auto Placeholder = testing::RecurringPlaceholder;
 
 // A print line (80 characters and LF CR) and a blank line (CR LF).
 constexpr size_t kLine = 82;
@@ -259,8 +246,10 @@ TEST_F(CheckPrintingTest, EscapeAtTheSecondPayeeLineClearsTheFirst) {
 // with the date and number of the check, so the file keeps its length.
 TEST_F(CheckPrintingTest, PickedCheckIsRewrittenInPlace) {
   WriteFile("cknr.fil", Table("011590", "00100"));
-  const std::string power = Recurring("Power Co", "000004500", "120189", "00077", "Box 9", "Bill");
-  const std::string deleted = "\xFF" + Recurring("Gone", "000000100").substr(1);
+  const std::string power =
+      Recurring("Power Co", "000004500", "UT", "120189", "00077", "Box 9", "Bill");
+  const std::string deleted =
+      "\xFF" + Recurring("Gone", "000000100", "UT", "010190", "00042").substr(1);
   WriteFile("recur.fil", Placeholder() + deleted + power);
   // The window lists the payees; a deleted record cannot be picked.
   EXPECT_FALSE(Run("P031590<Enter><Enter><F7>"));
@@ -327,8 +316,8 @@ TEST_F(CheckPrintingTest, AddedCheckGrowsTheFileByOneRecord) {
   ASSERT_TRUE(
       Run("P031590<Enter><Enter>Gas Co<Enter>Box 4<Enter><Enter><Enter>"
           "20<Enter>Gas<Enter>UT<Enter><F9><F10>G<Esc><Esc>"));
-  EXPECT_EQ(ReadFile("recur.fil"),
-            Placeholder() + Recurring("Gas Co", "000002000", "031590", "00101", "Box 4", "Gas"));
+  EXPECT_EQ(ReadFile("recur.fil"), Placeholder() + Recurring("Gas Co", "000002000", "UT", "031590",
+                                                             "00101", "Box 4", "Gas"));
 }
 
 TEST_F(CheckPrintingTest, OpenFailureOfTransFilClosesAndReturns) {
@@ -361,7 +350,7 @@ TEST_F(CheckPrintingTest, ControlCharactersOfTheFileAreNotPrinted) {
   std::string record = Recurring("Tab\tCo",
                                  "00000\x01"
                                  "500",
-                                 "010190", "00001",
+                                 "UT", "010190", "00001",
                                  "Form\x0C"
                                  "feed");
   WriteFile("recur.fil", record);
@@ -389,7 +378,7 @@ TEST_F(CheckPrintingTest, ACheckWhosePrintoutFailedIsToldAndNotRecorded) {
     host_->SetPrinter(nullptr);
     return ended;
   };
-  const std::string power = Recurring("Power Co", "000004500", "120189", "00077");
+  const std::string power = Recurring("Power Co", "000004500", "UT", "120189", "00077");
   WriteFile("cknr.fil", Table("011590", "00100"));
   WriteFile("recur.fil", Placeholder() + power);
   const std::string picked = "P031590<Enter><Enter><F7><Down><Enter><Enter><Enter><Enter><F10>G";

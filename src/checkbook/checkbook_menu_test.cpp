@@ -24,10 +24,7 @@ std::string Record(const std::string& date, const std::string& number, const std
   return testing::TransactionBytes(date, number, text, amount, type, bank, code);
 }
 
-// cknr.fil with bank 1's entry and the other eight all '0'.
-std::string Table(const std::string& date, const std::string& number) {
-  return date + number + std::string(88, '0');
-}
+const auto Table = testing::BankOneCheckNumbers;
 
 class CheckbookMenuTest : public testing::FreshRunFixture {
  protected:

@@ -15,14 +15,8 @@ using testing::Padded;
 using testing::ReadFile;
 using testing::WriteFile;
 
-std::string Recurring(const std::string& payee, const std::string& amount, const std::string& code,
-                      const std::string& date, const std::string& number,
-                      const std::string& line2 = "", const std::string& memo = "") {
-  return Padded(payee, 30) + Padded(line2, 30) + std::string(60, ' ') + Padded(memo, 20) + amount +
-         Padded(code, 2) + date + number;
-}
-
-std::string Placeholder() { return Padded("Dummy Record", 162); }
+using testing::Recurring;
+const auto Placeholder = testing::RecurringPlaceholder;
 
 class RecurringTest : public testing::FreshRunFixture {
  protected:

@@ -11,7 +11,7 @@
 namespace norva {
 namespace {
 
-using testing::Transaction;
+using testing::TransactionRecordOf;
 
 std::string Wide(const char* digits) { return std::string(digits, kWideDigits); }
 
@@ -73,7 +73,7 @@ TEST(BankBalancesPass, SignRuleByBankAndTheOtherLetters) {
   for (const Case& c : cases) {
     BankBalances b;
     ClearBankBalances(b);
-    TransactionRecord r = Transaction("010190", "x", c.type, c.bank);
+    TransactionRecord r = TransactionRecordOf("010190", "x", c.type, c.bank);
     std::memcpy(r.amount, "000010000", 9);
     CountTransaction(r, c.other, b);
     EXPECT_EQ(Wide(b.balance[0]), c.bank1) << c.type << c.bank;

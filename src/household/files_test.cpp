@@ -20,8 +20,8 @@ using testing::ReadFile;
 using testing::WriteFile;
 
 using testing::Bytes;
-using testing::Category;
-using testing::Transaction;
+using testing::CategoryRecordOf;
+using testing::TransactionRecordOf;
 
 using testing::SetField;
 
@@ -38,9 +38,10 @@ TEST_F(CheckbookFilesTest, TransactionsAppendReadAndRewriteInPlace) {
   ASSERT_TRUE(FileExists("trans.fil"));
   EXPECT_EQ(file->Count(), 0);
 
-  const TransactionRecord a = Transaction("010190", "Grocer", TransactionType::kCheck, '1');
-  const TransactionRecord b = Transaction("010290", "Pay", TransactionType::kDeposit, '2');
-  const TransactionRecord c = Transaction("010390", "Fee", TransactionType::kServiceCharge, '1');
+  const TransactionRecord a = TransactionRecordOf("010190", "Grocer", TransactionType::kCheck, '1');
+  const TransactionRecord b = TransactionRecordOf("010290", "Pay", TransactionType::kDeposit, '2');
+  const TransactionRecord c =
+      TransactionRecordOf("010390", "Fee", TransactionType::kServiceCharge, '1');
   ASSERT_TRUE(AppendTransaction(*file, a));
   ASSERT_TRUE(AppendTransaction(*file, b));
   file->SetCursor(0);  // appending must not care where we are
@@ -67,20 +68,20 @@ TEST_F(CheckbookFilesTest, TransactionsAppendReadAndRewriteInPlace) {
 }
 
 TEST_F(CheckbookFilesTest, RewriteBeforeAnyRecordWritesNothing) {
-  WriteFile("trans.fil", Bytes(Transaction("010190", "X", 'C', '1')));
+  WriteFile("trans.fil", Bytes(TransactionRecordOf("010190", "X", 'C', '1')));
   std::unique_ptr<RecordFile> file;
   ASSERT_NE(OpenTransactionFile(fs(), &file), OpenResult::kFailed);
-  EXPECT_FALSE(RewriteTransaction(*file, Transaction("999999", "Y", 'C', '1')));
+  EXPECT_FALSE(RewriteTransaction(*file, TransactionRecordOf("999999", "Y", 'C', '1')));
   file.reset();
-  EXPECT_EQ(ReadFile("trans.fil"), Bytes(Transaction("010190", "X", 'C', '1')));
+  EXPECT_EQ(ReadFile("trans.fil"), Bytes(TransactionRecordOf("010190", "X", 'C', '1')));
 }
 
 // An interrupted append leaves a fragment: readers stop before it, and the
 // next append puts its record where the fragment began, so everything stays
 // in step.
 TEST_F(CheckbookFilesTest, FragmentAtEndIsNoRecordAndIsOverwrittenByAppend) {
-  const TransactionRecord a = Transaction("010190", "Whole", 'D', '1');
-  const TransactionRecord b = Transaction("020290", "Next", 'C', '1');
+  const TransactionRecord a = TransactionRecordOf("010190", "Whole", 'D', '1');
+  const TransactionRecord b = TransactionRecordOf("020290", "Next", 'C', '1');
   WriteFile("trans.fil", Bytes(a) + std::string(20, 'x'));
 
   std::unique_ptr<RecordFile> file;
@@ -95,7 +96,7 @@ TEST_F(CheckbookFilesTest, FragmentAtEndIsNoRecordAndIsOverwrittenByAppend) {
 }
 
 TEST_F(CheckbookFilesTest, UpperCaseFilesFromDosAreUsed) {
-  const TransactionRecord a = Transaction("123189", "Old entry", 'C', '1');
+  const TransactionRecord a = TransactionRecordOf("123189", "Old entry", 'C', '1');
   WriteFile("TRANS.FIL", Bytes(a));
   std::unique_ptr<RecordFile> file;
   ASSERT_NE(OpenTransactionFile(fs(), &file), OpenResult::kFailed);
@@ -356,12 +357,12 @@ TEST_F(CheckbookFilesTest, MissingBankFileReadsAsEmptyTable) {
 // --- tcode.fil -------------------------------------------------------------
 
 TEST_F(CheckbookFilesTest, FindCategorySkipsDeletedRecordsAndRewritesInPlace) {
-  CategoryRecord deleted = Category("AB", "Was AB");
+  CategoryRecord deleted = CategoryRecordOf("AB", "Was AB");
   deleted.code[0] = deleted.code[1] = static_cast<char>(DeletedMark);
-  CategoryRecord halfMarked = Category("AB", "First byte only");
+  CategoryRecord halfMarked = CategoryRecordOf("AB", "First byte only");
   halfMarked.code[0] = static_cast<char>(DeletedMark);
-  const CategoryRecord live = Category("AB", "Food");
-  const CategoryRecord other = Category("A", "Other");
+  const CategoryRecord live = CategoryRecordOf("AB", "Food");
+  const CategoryRecord other = CategoryRecordOf("A", "Other");
   WriteFile("tcode.fil", Bytes(deleted) + Bytes(halfMarked) + Bytes(other) + Bytes(live));
 
   std::unique_ptr<RecordFile> file;
@@ -390,7 +391,7 @@ TEST_F(CheckbookFilesTest, ReadCategoryCodesListsEveryLiveCodeInFileOrder) {
   std::vector<CategoryCodeList::Code> expected;
   for (int i = 0; i < 150; ++i) {
     const std::string code = {static_cast<char>('A' + i / 26), static_cast<char>('a' + i % 26)};
-    CategoryRecord r = Category(code, "x");
+    CategoryRecord r = CategoryRecordOf(code, "x");
     if (i % 7 == 3) {
       r.code[0] = static_cast<char>(DeletedMark);
     } else {

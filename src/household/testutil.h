@@ -11,6 +11,7 @@
 #include <string>
 
 #include "household/files.h"
+#include "household/recurring_record.h"
 
 namespace norva::testing {
 
@@ -57,8 +58,8 @@ inline std::string Cleared(std::string record) {
 
 // A TransactionRecord as the entry screens start one (BlankTransaction)
 // with these fields set.
-inline TransactionRecord Transaction(const std::string& date, const std::string& description,
-                                     char type, char bank) {
+inline TransactionRecord TransactionRecordOf(const std::string& date,
+                                             const std::string& description, char type, char bank) {
   TransactionRecord r = BlankTransaction();
   std::memcpy(r.date, date.data(), std::min<size_t>(6, date.size()));
   SetField(r.description, sizeof r.description, description);
@@ -75,7 +76,7 @@ inline std::string CategoryBytes(const std::string& code, const std::string& des
   return Padded(code, 2) + Padded(description, 30) + std::string(108, tail);
 }
 
-inline CategoryRecord Category(const std::string& code, const std::string& description) {
+inline CategoryRecord CategoryRecordOf(const std::string& code, const std::string& description) {
   CategoryRecord r;
   std::memcpy(&r, CategoryBytes(code, description).data(), sizeof r);
   return r;
@@ -96,6 +97,28 @@ inline std::string BankFileBytes(std::initializer_list<std::string> names) {
     file += Padded(name, 30);
   }
   return file;
+}
+
+// One recur.fil record, 162 bytes: the payee and a second pay-to line, two
+// blank lines, the memo, the amount (9 digits as stored), the category
+// code, the last date and the check number.
+inline std::string Recurring(const std::string& payee, const std::string& amount,
+                             const std::string& code, const std::string& date,
+                             const std::string& number, const std::string& line2 = "",
+                             const std::string& memo = "") {
+  std::string r = Padded(payee, 30) + Padded(line2, 30) + std::string(60, ' ') + Padded(memo, 20) +
+                  amount + Padded(code, 2) + date + number;
+  EXPECT_EQ(r.size(), sizeof(RecurringCheckRecord));
+  return r;
+}
+
+// The placeholder record a new recur.fil starts with.
+inline std::string RecurringPlaceholder() { return Padded("Dummy Record", 162); }
+
+// cknr.fil with bank 1's last date and check number and the other eight
+// banks all '0'.
+inline std::string BankOneCheckNumbers(const std::string& date, const std::string& number) {
+  return date + number + std::string(88, '0');
 }
 
 }  // namespace norva::testing

@@ -14,28 +14,25 @@
 #include "console/testutil.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "household/testutil.h"
 
 namespace norva::testing {
 
-// A 64-byte trans.fil record. `amount` is the nine digits as stored.
+// A 64-byte trans.fil record (TransactionBytes with the reports' order of
+// fields). `amount` is the nine digits as stored.
 inline std::string Transaction(const std::string& date, const std::string& amount, char type,
                                const std::string& category, char bank = '1',
                                const std::string& description = "Payee", char clear = ' ',
                                const std::string& number = "00000") {
-  std::string r = date + number + description + std::string(30 - description.size(), ' ') + amount +
-                  type + category + "    " + ' ' + clear + bank + "    ";
-  EXPECT_EQ(r.size(), 64u);
-  return r;
+  return TransactionBytes(date, number, description, amount, type, bank, category, ' ', clear);
 }
 
-// A 140-byte tcode.fil record; `budgets` holds the twelve 7-digit budgets
-// (all zero when empty).
+// A 140-byte tcode.fil record (CategoryBytes); `budgets` holds the twelve
+// 7-digit budgets (all zero when empty).
 inline std::string Category(const std::string& code, const std::string& description,
                             const std::string& budgets = "") {
-  std::string b = budgets.empty() ? std::string(84, '0') : budgets;
-  std::string r =
-      code + description + std::string(30 - description.size(), ' ') + b + std::string(24, '0');
-  EXPECT_EQ(r.size(), 140u);
+  std::string r = CategoryBytes(code, description);
+  if (!budgets.empty()) r.replace(offsetof(CategoryRecord, monthlyBudget), budgets.size(), budgets);
   return r;
 }
 
