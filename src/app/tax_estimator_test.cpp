@@ -10,7 +10,7 @@
 #include "host/script_host.h"
 #include "host/test_support.h"
 #include "tax/tax_calc.h"
-#include "tax/tax_test_support.h"
+#include "tax/testutil.h"
 #include "tax/worksheet.h"
 #include "tax/worksheet_file.h"
 

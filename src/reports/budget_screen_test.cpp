@@ -10,7 +10,7 @@
 #include "host/fault_file_system.h"
 #include "host/forwarding_file_system.h"
 #include "reports/budgets.h"
-#include "reports/report_test_support.h"
+#include "reports/testutil.h"
 
 namespace norva {
 namespace {

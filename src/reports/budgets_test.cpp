@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/report_test_support.h"
+#include "reports/testutil.h"
 
 namespace norva {
 namespace {

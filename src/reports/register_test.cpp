@@ -7,8 +7,8 @@
 
 #include "host/fault_file_system.h"
 #include "host/spool_printer.h"
-#include "reports/report_test_support.h"
 #include "reports/reports_menu.h"
+#include "reports/testutil.h"
 
 namespace norva {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "host/fault_file_system.h"
-#include "reports/report_test_support.h"
 #include "reports/reports_menu.h"
+#include "reports/testutil.h"
 
 namespace norva {
 namespace {

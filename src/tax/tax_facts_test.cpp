@@ -13,7 +13,7 @@
 #include "host/test_support.h"
 #include "tax/tax_calc.h"
 #include "tax/tax_table_file.h"
-#include "tax/tax_test_support.h"
+#include "tax/testutil.h"
 
 namespace norva {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "host/script_host.h"
 #include "host/test_support.h"
-#include "tax/tax_test_support.h"
+#include "tax/testutil.h"
 
 namespace norva {
 namespace {

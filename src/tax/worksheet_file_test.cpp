@@ -7,7 +7,7 @@
 
 #include "host/fault_file_system.h"
 #include "host/test_support.h"
-#include "tax/tax_test_support.h"
+#include "tax/testutil.h"
 
 namespace norva {
 namespace {

@@ -11,7 +11,7 @@
 #include "host/fault_file_system.h"
 #include "host/test_support.h"
 #include "tax/tax_calc.h"
-#include "tax/tax_test_support.h"
+#include "tax/testutil.h"
 #include "tax/worksheet.h"
 #include "tax/worksheet_file.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tax/tax_test_support.h"
+#include "tax/testutil.h"
 
 namespace norva {
 namespace {
