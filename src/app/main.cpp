@@ -3,8 +3,9 @@
 // and --version print their text to stdout and exit 0 without touching the
 // terminal or any file; a bad command line prints the usage to stderr and
 // exits 2, as does a FOLDER that cannot be entered. Exit code 1: no usable
-// terminal, or start-up refused to go on; 128 + the signal when Ctrl-C,
-// SIGTERM or SIGHUP ended the run (after the screens saved what they keep).
+// terminal, start-up refused to go on, or the terminal stopped answering;
+// 128 + the signal when Ctrl-C, SIGTERM, SIGQUIT or SIGHUP ended the run
+// (after the screens saved what they keep).
 //
 // norva export WHAT ...: the household's files as CSV or as a journal on
 // stdout (export/export.h), without a terminal and without taking the
@@ -92,19 +93,24 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  norva::TerminalHost host;
-  if (!host.Started()) {
-    std::fprintf(stderr, "norva: %s\n", host.Error().c_str());
-    return 1;
-  }
   int code = 0;
-  try {
-    code = norva::RunNorva(host);
-  } catch (const norva::RunInterrupted& ended) {
-    // The screens have saved what they keep; the host's destruction puts
-    // the terminal back.
-    return 128 + ended.signal;
+  std::string note;
+  {
+    norva::TerminalHost host;
+    if (!host.Started()) {
+      std::fprintf(stderr, "norva: %s\n", host.Error().c_str());
+      return 1;
+    }
+    try {
+      code = norva::RunNorva(host);
+      host.Finish();
+    } catch (const norva::RunInterrupted& ended) {
+      // The screens have saved what they keep; the host's destruction puts
+      // the terminal back, and only then can a note be read.
+      code = ended.signal != 0 ? 128 + ended.signal : 1;
+      note = ended.message;
+    }
   }
-  host.Finish();
+  if (!note.empty()) std::fprintf(stderr, "norva: %s\n", note.c_str());
   return code;
 }

@@ -117,6 +117,11 @@ OpenResult FaultFileSystem::Create(const std::string& name, std::unique_ptr<File
   return Wrap(base_->Create(name, file), name, file);
 }
 
+bool FaultFileSystem::MakeFolder(const std::string& name) {
+  injectedError_ = ShouldFail(kOpen, name);
+  return !injectedError_ && base_->MakeFolder(name);
+}
+
 bool FaultFileSystem::Delete(const std::string& name) {
   injectedError_ = ShouldFail(kDelete, name);
   return !injectedError_ && base_->Delete(name);

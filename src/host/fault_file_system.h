@@ -81,6 +81,11 @@ class FaultFileSystem : public FileSystem {
   int LastError() const override { return injectedError_ ? 5 : base_->LastError(); }
   bool SyncFolder() override;
   LockResult LockFolder() override { return base_->LockFolder(); }
+  bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries) override {
+    return base_->ListFolder(folder, entries);
+  }
+  // Counted and failed with the opens.
+  bool MakeFolder(const std::string& name) override;
 
   // Used by the files this system hands out: true when this call of `kind`
   // on `name` is to fail. Counts the call.

@@ -123,6 +123,14 @@ class CountingFileSystem : public FileSystem {
     count_();
     return files_->LockFolder();
   }
+  bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries) override {
+    count_();
+    return files_->ListFolder(folder, entries);
+  }
+  bool MakeFolder(const std::string& name) override {
+    count_();
+    return files_->MakeFolder(name);
+  }
 
  private:
   OpenResult Wrap(OpenResult result, std::unique_ptr<File>* file) {
@@ -185,6 +193,8 @@ void ScriptHost::CountCall() {
 }
 
 uint8_t ScriptHost::ReadKey() {
+  callsSinceKey_ = 0;
+  RunKeyWaitTask();
   callsSinceKey_ = 0;
   if (next_ >= keys_.size()) throw ScriptEnded();
   return keys_[next_++];

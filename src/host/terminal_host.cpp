@@ -28,7 +28,8 @@ namespace {
 // is safe in one: set a flag, or write bytes and reset the terminal's modes
 // with plain system calls; curses is never called from a handler.
 volatile sig_atomic_t gCursesActive = 0;
-// The signal that asked the run to end (Ctrl-C, SIGTERM, SIGHUP), or 0. The
+// The signal that asked the run to end (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT),
+// or 0. The
 // next key read sees it and ends the run through RunInterrupted.
 volatile sig_atomic_t gEndSignal = 0;
 struct termios gSavedModes;
@@ -37,8 +38,8 @@ bool gHaveSavedModes = false;
 char gResetBytes[128];
 size_t gResetLength = 0;
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction gPreviousEnd[std::size(kEndSignals)];
 struct sigaction gPrevious[std::size(kFatalSignals)];
 
@@ -331,6 +332,7 @@ uint8_t TerminalHost::ReadKey() {
   int failures = 0;
   for (;;) {
     if (gEndSignal) throw RunInterrupted{gEndSignal};
+    RunKeyWaitTask();
     Refresh();
     wint_t code = 0;
     wtimeout(stdscr, kKeyPollMs);
@@ -344,8 +346,7 @@ uint8_t TerminalHost::ReadKey() {
       // would only spin.
       if (++failures > 100) {
         Restore();
-        std::fputs("norva: the terminal stopped answering\n", stderr);
-        std::exit(1);
+        throw RunInterrupted{0, "the terminal stopped answering"};
       }
       continue;
     }
