@@ -12,9 +12,9 @@
 
 namespace norva {
 
-int RunNorva(Host& host) {
+int RunNorva(Host& host, const RunOptions& options) {
   Norva n(host);
-  const bool started = StartUp(n);
+  const bool started = StartUp(n, options.takeOver);
   if (started) RunMainMenu(n);
   ReleaseRunTables(n);
   return started ? 0 : 1;
@@ -36,6 +36,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.action = CommandLine::Action::kHelp;
     } else if (options && (arg == "--version" || arg == "-V")) {
       if (line.action != CommandLine::Action::kHelp) line.action = CommandLine::Action::kVersion;
+    } else if (options && arg == "--take-over") {
+      line.options.takeOver = true;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return bad("unknown option " + arg);
     } else if (haveFolder) {
@@ -52,6 +54,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
   return "usage: norva [FOLDER]\n"
+         "       norva --take-over [FOLDER]\n"
          "       norva --help | --version\n"
          "       norva export WHAT ... (see norva export --help)\n"
          "\n"
@@ -61,6 +64,7 @@ const char* UsageText() {
          "\n"
          "  -h, --help     print this text and exit\n"
          "  -V, --version  print the version and exit\n"
+         "  --take-over    offer to take over books another machine holds\n"
          "\n"
          "See norva(1).\n";
 }

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     try {
-      code = norva::RunNorva(host);
+      code = norva::RunNorva(host, line.options);
       host.Finish();
     } catch (const norva::RunInterrupted& ended) {
       // The screens have saved what they keep; the host's destruction puts

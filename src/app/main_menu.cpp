@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/books_claim.h"
 #include "app/modules.h"
 #include "console/keyboard.h"
 #include "console/replace_file.h"
@@ -245,7 +246,7 @@ bool ReportMissingFile(Norva& n) {
 
 }  // namespace
 
-bool StartUp(Norva& n) {
+bool StartUp(Norva& n, bool takeOver) {
   // Before anything is written: a second copy in the same folder would
   // write over the other's records.
   if (n.host.Files().LockFolder() == FileSystem::LockResult::kHeld) {
@@ -254,6 +255,7 @@ bool StartUp(Norva& n) {
                          "This copy has changed nothing and ends now."});
     return false;
   }
+  if (!ClaimBooks(n, takeOver)) return false;
   if (ReportMissingFile(n)) return false;
   LoadConfig(n);
   ShowBanner(n);
