@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/conflict_screen.h"
 #include "app/main_menu.h"
 #include "app/modules.h"
 #include "console/norva.h"
@@ -15,7 +16,10 @@ namespace norva {
 int RunNorva(Host& host, const RunOptions& options) {
   Norva n(host);
   const bool started = StartUp(n, options.takeOver);
-  if (started) RunMainMenu(n);
+  if (started) {
+    ShowConflictCopies(n);
+    RunMainMenu(n);
+  }
   ReleaseRunTables(n);
   return started ? 0 : 1;
 }

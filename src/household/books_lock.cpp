@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "console/replace_file.h"
 #include "household/civil_time.h"
@@ -154,25 +155,28 @@ LockVerdict JudgeLock(const LockCheck& found, const HostIdentity& me, int64_t no
   return LockVerdict::kRefuse;
 }
 
-BooksLock::BooksLock(Host& host) : host_(host) {}
+BooksLock::BooksLock(Host& host)
+    : BooksLock(host.Files(), host.Identity(), [&host] { return host.Now(); }) {}
+
+BooksLock::BooksLock(FileSystem& files, HostIdentity me, std::function<int64_t()> now)
+    : files_(files), me_(std::move(me)), now_(std::move(now)) {}
 
 BooksLock::~BooksLock() { Release(); }
 
 bool BooksLock::Write() {
   const std::string text = LockText(mine_);
-  return WriteFileWhole(host_.Files(), kLockFileName, [&text](File& file) {
+  return WriteFileWhole(files_, kLockFileName, [&text](File& file) {
     return file.Write(text.data(), static_cast<uint32_t>(text.size())) ==
            static_cast<int32_t>(text.size());
   });
 }
 
 bool BooksLock::Take() {
-  const HostIdentity me = host_.Identity();
-  mine_.host = me.hostName;
-  mine_.machine = me.machineId;
-  mine_.pid = me.processId;
-  mine_.user = me.userName;
-  mine_.started = host_.Now();
+  mine_.host = me_.hostName;
+  mine_.machine = me_.machineId;
+  mine_.pid = me_.processId;
+  mine_.user = me_.userName;
+  mine_.started = now_();
   mine_.refreshed = mine_.started;
   lastWrite_ = mine_.started;
   held_ = Write();
@@ -180,7 +184,7 @@ bool BooksLock::Take() {
 }
 
 bool BooksLock::StillMine(LockHolder* found) {
-  const LockCheck check = CheckForeignLock(host_.Files(), host_.Identity());
+  const LockCheck check = CheckForeignLock(files_, me_);
   *found = check.holder;
   return (check.state == LockState::kOwn || check.state == LockState::kForeign) &&
          check.holder.machine == mine_.machine && check.holder.pid == mine_.pid &&
@@ -189,7 +193,7 @@ bool BooksLock::StillMine(LockHolder* found) {
 
 BooksLock::Refresh BooksLock::RefreshIfDue(LockHolder* holder) {
   if (!held_) return Refresh::kNotDue;
-  const int64_t now = host_.Now();
+  const int64_t now = now_();
   // A clock set back counts as due, or the lock would wait for it.
   if (now >= lastWrite_ && now - lastWrite_ < kLockRefreshSeconds) return Refresh::kNotDue;
   lastWrite_ = now;
@@ -208,8 +212,8 @@ void BooksLock::Release() {
   held_ = false;
   LockHolder found;
   if (StillMine(&found)) {
-    host_.Files().Delete(kLockFileName);
-    host_.Files().SyncFolder();
+    files_.Delete(kLockFileName);
+    files_.SyncFolder();
   }
 }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -103,7 +104,11 @@ LockVerdict JudgeLock(const LockCheck& found, const HostIdentity& me, int64_t no
 // this run.
 class BooksLock {
  public:
+  // The lock of a run on `host` (its files, identity and clock).
   explicit BooksLock(Host& host);
+  // The same for a subcommand without a host: the folder of `files`
+  // (which must outlive the lock), who it is, and the clock.
+  BooksLock(FileSystem& files, HostIdentity me, std::function<int64_t()> now);
   ~BooksLock();
   BooksLock(const BooksLock&) = delete;
   BooksLock& operator=(const BooksLock&) = delete;
@@ -135,7 +140,9 @@ class BooksLock {
   bool Write();
   bool StillMine(LockHolder* found);
 
-  Host& host_;
+  FileSystem& files_;
+  HostIdentity me_;
+  std::function<int64_t()> now_;
   LockHolder mine_;
   bool held_ = false;
   int64_t lastWrite_ = 0;
