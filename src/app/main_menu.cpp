@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/backup_screen.h"
 #include "app/books_claim.h"
 #include "app/modules.h"
 #include "console/keyboard.h"
@@ -329,10 +330,7 @@ void RunMainMenu(Norva& n) {
         RunModule(n, kMainItems[choice].letter);
         break;
       case kBackup:
-        if (!BackupTransactions(n)) {
-          ShowError(n, "Write Error TRANS.BKP");
-          WaitForAnyKey(n);
-        }
+        RunBackupItem(n);
         break;
       case kColours:
         ToggleColours(n);
