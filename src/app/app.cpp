@@ -61,6 +61,8 @@ const char* UsageText() {
          "       norva --take-over [FOLDER]\n"
          "       norva --help | --version\n"
          "       norva export WHAT ... (see norva export --help)\n"
+         "       norva merge COPY [FOLDER] (see norva merge --help)\n"
+         "       norva backups [--restore NAME] [FOLDER]\n"
          "\n"
          "NORVA, household accounting on the text terminal (80 x 25 or larger).\n"
          "Every household file is kept in FOLDER, by default the current\n"

@@ -3,6 +3,8 @@
 // lock of the run, and its refresh from the key wait.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,11 @@ namespace norva {
 // message and on the message line, and the other run's lock is left alone.
 bool ClaimBooks(Norva& n, bool takeOver);
 
-// What a screen or a message says of a lock's holder: host, user and
-// times, local time as the host tells it.
-std::string DescribeHolder(Host& host, const LockHolder& holder);
-
-// The lines of the refusal of a subcommand that writes (exit code 3): whose
-// lock it is, since when, and that norva --take-over takes it.
-std::vector<std::string> ForeignLockLines(Host& host, const LockCheck& found);
+// The lines of the refusal of a subcommand that writes (exit code 3), for
+// a lock CheckForeignLock found (kForeign or kUnreadable): whose lock it is
+// (host and user), since when (local time: UTC plus `localOffset` of it),
+// and that norva --take-over takes it.
+std::vector<std::string> ForeignLockLines(const std::function<int64_t(int64_t)>& localOffset,
+                                          const LockCheck& found);
 
 }  // namespace norva
