@@ -67,6 +67,13 @@ TEST_F(BackupScreenTest, RestoreTheChosenCopyAfterY) {
   EXPECT_EQ(ReadFile("backups/trans-19900125-120140.fil"), std::string(64, 'b'));
 }
 
+TEST_F(BackupScreenTest, F1ShowsItsHelp) {
+  WriteFile("bank.fil", "Bank");
+  WriteFile("trans.fil", std::string(64, 'a'));
+  Run(" s<F1>", ScriptHost::kDefaultNow);
+  EXPECT_TRUE(Shows("Each S keeps trans.fil twice")) << host_->ScreenAsUtf8();
+}
+
 TEST_F(BackupScreenTest, FailedDatedCopyIsTold) {
   WriteFile("bank.fil", "Bank");
   WriteFile("trans.fil", std::string(64, 'a'));

@@ -67,6 +67,17 @@ TEST_F(ConflictScreenTest, ListsTheCopiesAndMergesOnM) {
   EXPECT_EQ(ReadFile("trans.fil"), rent_ + food_);
 }
 
+TEST_F(ConflictScreenTest, F1ShowsItsHelpAndOtherKeysAreRefused) {
+  WriteFile("bank.fil", "Bank");
+  WriteFile("norva.sync-conflict-19901205-101010.cfg", "x");
+  EXPECT_FALSE(Run(" x"));
+  EXPECT_EQ(host_->Text(23, 3, 16), "Invalid Response");
+  EXPECT_FALSE(Run(" <F1>"));
+  EXPECT_TRUE(Shows("sets the other's aside")) << host_->ScreenAsUtf8();
+  EXPECT_FALSE(Run(" m"));
+  EXPECT_EQ(host_->Text(23, 3, 29), "No copy of trans.fil to merge");
+}
+
 TEST_F(ConflictScreenTest, NoCopiesNoScreen) {
   WriteFile("bank.fil", "Bank");
   WriteFile("trans.fil (1).fil.merged", "x");
