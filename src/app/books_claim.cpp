@@ -73,19 +73,6 @@ bool ShowClaimScreen(Norva& n, std::vector<std::string> lines, LockVerdict verdi
 
 }  // namespace
 
-std::vector<std::string> ForeignLockLines(const std::function<int64_t(int64_t)>& localOffset,
-                                          const LockCheck& found) {
-  if (found.state == LockState::kUnreadable) {
-    return {"norva.lck in this folder cannot be read; these books may be open elsewhere.",
-            "When they are not, norva --take-over takes them over."};
-  }
-  const LockHolder& h = found.holder;
-  return {"these books are open in NORVA on " + NameOr(h.host, "another machine") + " (user " +
-              NameOr(h.user, "unknown") + ") since " +
-              FormatLocalTime(h.started + localOffset(h.started)) + ".",
-          "End NORVA there first, or take the books over with norva --take-over."};
-}
-
 bool ClaimBooks(Norva& n, bool takeOver) {
   Host& host = n.host;
   const HostIdentity me = host.Identity();

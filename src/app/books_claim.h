@@ -3,11 +3,6 @@
 // lock of the run, and its refresh from the key wait.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "console/norva.h"
 #include "household/books_lock.h"
 
@@ -26,12 +21,5 @@ namespace norva {
 // (RunInterrupted) with "HOST took over these books at TIME" in its
 // message and on the message line, and the other run's lock is left alone.
 bool ClaimBooks(Norva& n, bool takeOver);
-
-// The lines of the refusal of a subcommand that writes (exit code 3), for
-// a lock CheckForeignLock found (kForeign or kUnreadable): whose lock it is
-// (host and user), since when (local time: UTC plus `localOffset` of it),
-// and that norva --take-over takes it.
-std::vector<std::string> ForeignLockLines(const std::function<int64_t(int64_t)>& localOffset,
-                                          const LockCheck& found);
 
 }  // namespace norva

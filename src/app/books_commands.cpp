@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/backup_screen.h"
-#include "app/books_claim.h"
 #include "app/conflict_screen.h"
 #include "household/conflict_copies.h"
 #include "household/dated_backups.h"

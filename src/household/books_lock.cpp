@@ -136,6 +136,19 @@ LockCheck CheckForeignLock(FileSystem& fs, const HostIdentity& me) {
   return check;
 }
 
+std::vector<std::string> ForeignLockLines(const std::function<int64_t(int64_t)>& localOffset,
+                                          const LockCheck& found) {
+  if (found.state == LockState::kUnreadable) {
+    return {"norva.lck in this folder cannot be read; these books may be open elsewhere.",
+            "When they are not, norva --take-over takes them over."};
+  }
+  const LockHolder& h = found.holder;
+  return {"these books are open in NORVA on " + (h.host.empty() ? "another machine" : h.host) +
+              " (user " + (h.user.empty() ? "unknown" : h.user) + ") since " +
+              FormatLocalTime(h.started + localOffset(h.started)) + ".",
+          "End NORVA there first, or take the books over with norva --take-over."};
+}
+
 LockVerdict JudgeLock(const LockCheck& found, const HostIdentity& me, int64_t now, bool takeOver) {
   switch (found.state) {
     case LockState::kNone:

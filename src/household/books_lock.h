@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/file_system.h"
 #include "host/host.h"
@@ -84,6 +85,14 @@ struct LockCheck {
 // subcommands that write (import, merge, restoring a backup) refuse every
 // state but kNone and kOwn.
 LockCheck CheckForeignLock(FileSystem& fs, const HostIdentity& me);
+
+// The message of a subcommand that writes and finds the books in use (exit
+// code 3), for what CheckForeignLock found (kForeign or kUnreadable): whose
+// lock it is (host and user), since when (local time: UTC plus
+// `localOffset` of it), and that norva --take-over takes it. Two lines,
+// without line ends.
+std::vector<std::string> ForeignLockLines(const std::function<int64_t(int64_t)>& localOffset,
+                                          const LockCheck& found);
 
 // What start-up is to do about what CheckForeignLock found, given that
 // this run already holds the folder flock (so no live copy on this machine

@@ -1,6 +1,8 @@
-// Fuzzer for the reader of norva.lck on any bytes: a text it takes gives
-// back, written again, exactly those six lines (a missing last line feed
-// aside), and every stamp in it reads back as the same time.
+// Fuzzer for the readers of names and text from outside: norva.lck on any
+// bytes (a text it takes gives back, written again, the same six lines; a
+// missing last line feed and leading zeros of the pid aside), its time
+// stamps, and the names of the dated backups (a name taken is the name of
+// the time read from it).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "host/fuzz_check.h"
 #include "household/books_lock.h"
+#include "household/dated_backups.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace norva;
@@ -15,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LockHolder holder;
   int64_t utc = 0;
   if (ParseUtcStamp(text, &utc)) FUZZ_CHECK(FormatUtcStamp(utc) == text);
+  if (ParseDatedBackupName(text, &utc)) FUZZ_CHECK(DatedBackupName(utc) == text);
   if (!ParseLockText(text, &holder)) return 0;
   const std::string again = LockText(holder);
   LockHolder back;
   FUZZ_CHECK(ParseLockText(again, &back));
   FUZZ_CHECK(LockText(back) == again);
-  // The pid may be written with leading zeros; everything else is as read.
   FUZZ_CHECK(back.host == holder.host && back.user == holder.user &&
              back.started == holder.started && back.refreshed == holder.refreshed);
   return 0;
