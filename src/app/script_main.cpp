@@ -3,9 +3,10 @@
 // ("C<F1>12.50<Enter><Esc>"; line ends in the file are ignored). The date
 // is MMDDYY from --date (years 80-99 are 19yy, 00-79 20yy) or, without it,
 // today's local date as the real program would read it. Printed bytes are
-// appended to norva.prn as the real program does. When the keys run out,
-// or the program ends, the 80 x 25 screen is written to stdout as 25 lines
-// of UTF-8 text and the exit code is 0. Bad arguments or an unreadable or
+// appended to norva.prn as the real program does; norva.lck names this
+// machine and process at the real time (the clock then stands still). When
+// the keys run out, or the program ends, the 80 x 25 screen is written to
+// stdout as 25 lines of UTF-8 text and the exit code is 0. Bad arguments or an unreadable or
 // malformed key file: a message on stderr and exit code 2.
 #include <cstdio>
 #include <ctime>
@@ -86,6 +87,10 @@ int main(int argc, char** argv) {
   }
   host->SetPrinter(&spool);
   host->SetDate(date ? *date : LocalToday());
+  // The books' lock names this machine and process, at the real time.
+  host->SetIdentity(norva::SystemIdentity());
+  host->SetNow(norva::SystemNow());
+  host->SetLocalOffset(norva::SystemLocalOffset(norva::SystemNow()));
 
   try {
     norva::RunNorva(*host);
