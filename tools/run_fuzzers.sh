@@ -27,6 +27,8 @@ declare -A runs=(
   [record_files_fuzz]=3000
   [check_printing_fuzz]=3000
   [export_fuzz]=3000
+  [books_lock_fuzz]=50000
+  [conflict_copies_fuzz]=5000
 )
 default_runs=20000
 

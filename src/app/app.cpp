@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/conflict_screen.h"
 #include "app/main_menu.h"
 #include "app/modules.h"
 #include "console/norva.h"
@@ -16,11 +17,14 @@
 
 namespace norva {
 
-int RunNorva(Host& host, int centuryPivot) {
+int RunNorva(Host& host, const RunOptions& options) {
   Norva n(host);
-  n.centuryPivot = centuryPivot;
-  const bool started = StartUp(n);
-  if (started) RunMainMenu(n);
+  n.centuryPivot = options.centuryPivot;
+  const bool started = StartUp(n, options.takeOver);
+  if (started) {
+    ShowConflictCopies(n);
+    RunMainMenu(n);
+  }
   ReleaseRunTables(n);
   return started ? 0 : 1;
 }
@@ -48,13 +52,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       } else {
         return bad("--century-pivot needs a value");
       }
-      if (!ParseCenturyPivot(value, &line.centuryPivot)) {
+      if (!ParseCenturyPivot(value, &line.options.centuryPivot)) {
         return bad(std::string(kCenturyPivotRule) + "\"" + value + "\"");
       }
     } else if (options && (arg == "--help" || arg == "-h")) {
       line.action = CommandLine::Action::kHelp;
     } else if (options && (arg == "--version" || arg == "-V")) {
       if (line.action != CommandLine::Action::kHelp) line.action = CommandLine::Action::kVersion;
+    } else if (options && arg == "--take-over") {
+      line.options.takeOver = true;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return bad("unknown option " + arg);
     } else if (haveFolder) {
@@ -71,8 +77,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 const char* UsageText() {
   return "usage: norva [--century-pivot YY] [FOLDER]\n"
+         "       norva --take-over [FOLDER]\n"
          "       norva --help | --version\n"
          "       norva export WHAT ... (see norva export --help)\n"
+         "       norva merge COPY [FOLDER] (see norva merge --help)\n"
+         "       norva backups [--restore NAME] [FOLDER]\n"
          "\n"
          "NORVA, household accounting on the text terminal (80 x 25 or larger).\n"
          "Every household file is kept in FOLDER, by default the current\n"
@@ -81,6 +90,7 @@ const char* UsageText() {
          "  --century-pivot YY  two-digit years below YY are 20yy, the others\n"
          "                      19yy (default 50); dates are sorted, selected\n"
          "                      and closed by year-end in that order\n"
+         "  --take-over         offer to take over books another machine holds\n"
          "  -h, --help          print this text and exit\n"
          "  -V, --version       print the version and exit\n"
          "\n"

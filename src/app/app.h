@@ -10,12 +10,19 @@
 
 namespace norva {
 
+// What the command line sets for a run.
+struct RunOptions {
+  bool takeOver = false;  // --take-over: offer to take any lock (norva.lck)
+  // Two-digit years below it are 20yy, the others 19yy (console/dates.h).
+  int centuryPivot = kDefaultCenturyPivot;
+};
+
 // Runs NORVA in the current directory until End (or the start-up open
-// error), reading two-digit years by `centuryPivot` (0 to 99: years below
-// it are 20yy, console/dates.h). Returns the process exit code: 0 after
-// End, 1 when start-up refused to go on. Exceptions from the host (the end
-// of a test script, a signal that ends the run) pass through.
-int RunNorva(Host& host, int centuryPivot = kDefaultCenturyPivot);
+// error), reading two-digit years by `options.centuryPivot`. Returns the
+// process exit code: 0 after End, 1 when start-up refused to go on.
+// Exceptions from the host (the end of a test script, a signal that ends
+// the run) pass through.
+int RunNorva(Host& host, const RunOptions& options = {});
 
 // What the command line of norva asks for. On Linux the command line names
 // the household's folder and the century pivot of the run, or asks for the
@@ -24,13 +31,14 @@ struct CommandLine {
   enum class Action { kRun, kHelp, kVersion, kBad };
   Action action = Action::kRun;
   std::string folder;  // kRun: the folder to work in, empty for "here"
-  int centuryPivot = kDefaultCenturyPivot;
-  std::string error;  // kBad: what is wrong, for the usage message
+  RunOptions options;  // kRun
+  std::string error;   // kBad: what is wrong, for the usage message
 };
 
 // Reads the arguments after the program name: "--help" (or "-h"),
 // "--version" (or "-V"), "--century-pivot YY" (or "--century-pivot=YY",
-// 0 to 99), at most one FOLDER; "--" ends the options. Touches nothing.
+// 0 to 99), "--take-over", at most one FOLDER; "--" ends the options.
+// Touches nothing.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text of norva (several lines, each ended by a newline) and the

@@ -4,14 +4,18 @@
 // and --version print their text to stdout and exit 0 without touching the
 // terminal or any file; a bad command line prints the usage to stderr and
 // exits 2, as does a FOLDER that cannot be entered. Exit code 1: no usable
-// terminal, or start-up refused to go on; 128 + the signal when Ctrl-C,
-// SIGQUIT, SIGTERM or SIGHUP ended the run (after the screens saved what
-// they keep).
+// terminal, start-up refused to go on, or the terminal stopped answering;
+// 128 + the signal when Ctrl-C, SIGTERM, SIGQUIT or SIGHUP ended the run
+// (after the screens saved what they keep).
 //
 // norva export WHAT ...: the household's files as CSV or as a journal on
 // stdout (export/export.h), without a terminal and without taking the
 // folder's lock; exit 0 done, 1 a file missing or unreadable, 2 a bad
 // command line. "norva ./export" still starts the program in that folder.
+//
+// norva merge COPY [FOLDER] and norva backups [--restore NAME] [FOLDER]:
+// the books' conflict copies and dated backups (app/books_commands.h), also
+// without a terminal; exit 3 when they must write and the books are open.
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/books_commands.h"
 #include "export/export.h"
 #include "host/file_system.h"
 #include "host/terminal_host.h"
@@ -67,11 +72,50 @@ int RunExportCommand(const std::vector<std::string>& args) {
   return norva::RunExport(*files, line.request, out, std::cerr);
 }
 
+// norva merge ... and norva backups ...: parsed by `parse`, run by `run` in
+// the folder named, on the real file system and clock.
+int RunBooksCommand(const char* command, const std::vector<std::string>& args,
+                    norva::BooksCommandLine (*parse)(const std::vector<std::string>&),
+                    const char* usage,
+                    int (*run)(norva::CommandContext&, const norva::BooksCommandLine&)) {
+  const norva::BooksCommandLine line = parse(args);
+  switch (line.action) {
+    case norva::BooksCommandLine::Action::kHelp:
+      std::fputs(usage, stdout);
+      return std::fflush(stdout) == 0 ? norva::kCommandOk : norva::kCommandFailed;
+    case norva::BooksCommandLine::Action::kBad:
+      std::fprintf(stderr, "norva %s: %s\n%s", command, line.error.c_str(), usage);
+      return norva::kCommandUsage;
+    case norva::BooksCommandLine::Action::kRun:
+      break;
+  }
+  if (!line.folder.empty() && chdir(line.folder.c_str()) != 0) {
+    std::fprintf(stderr, "norva %s: cannot work in the folder \"%s\": %s\n", command,
+                 line.folder.c_str(), std::strerror(errno));
+    return norva::kCommandFailed;
+  }
+  std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
+  norva::CommandContext context{*files,           norva::SystemIdentity(),
+                                norva::SystemNow, norva::SystemLocalOffset,
+                                std::cout,        std::cerr};
+  return run(context, line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "export") == 0) {
     return RunExportCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "merge") == 0) {
+    return RunBooksCommand("merge", std::vector<std::string>(argv + 2, argv + argc),
+                           norva::ParseMergeCommandLine, norva::MergeUsageText(),
+                           norva::RunMergeCommand);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "backups") == 0) {
+    return RunBooksCommand("backups", std::vector<std::string>(argv + 2, argv + argc),
+                           norva::ParseBackupsCommandLine, norva::BackupsUsageText(),
+                           norva::RunBackupsCommand);
   }
   norva::CommandLine line =
       norva::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -94,19 +138,24 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  norva::TerminalHost host;
-  if (!host.Started()) {
-    std::fprintf(stderr, "%s\n", norva::WrapWords("norva: " + host.Error(), 79).c_str());
-    return 1;
-  }
   int code = 0;
-  try {
-    code = norva::RunNorva(host, line.centuryPivot);
-  } catch (const norva::RunInterrupted& ended) {
-    // The screens have saved what they keep; the host's destruction puts
-    // the terminal back.
-    return 128 + ended.signal;
+  std::string note;
+  {
+    norva::TerminalHost host;
+    if (!host.Started()) {
+      std::fprintf(stderr, "%s\n", norva::WrapWords("norva: " + host.Error(), 79).c_str());
+      return 1;
+    }
+    try {
+      code = norva::RunNorva(host, line.options);
+      host.Finish();
+    } catch (const norva::RunInterrupted& ended) {
+      // The screens have saved what they keep; the host's destruction puts
+      // the terminal back, and only then can a note be read.
+      code = ended.signal != 0 ? 128 + ended.signal : 1;
+      note = ended.message;
+    }
   }
-  host.Finish();
+  if (!note.empty()) std::fprintf(stderr, "norva: %s\n", note.c_str());
   return code;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "app/backup_screen.h"
+#include "app/books_claim.h"
 #include "app/modules.h"
 #include "console/keyboard.h"
 #include "console/replace_file.h"
@@ -164,7 +166,7 @@ bool ReportMissingFile(Norva& n) {
 
 }  // namespace
 
-bool StartUp(Norva& n) {
+bool StartUp(Norva& n, bool takeOver) {
   // Before anything is written: a second copy in the same folder would
   // write over the other's records.
   if (n.host.Files().LockFolder() == FileSystem::LockResult::kHeld) {
@@ -175,6 +177,7 @@ bool StartUp(Norva& n) {
         "Press any key to end.");
     return false;
   }
+  if (!ClaimBooks(n, takeOver)) return false;
   // A year end stopped part way is put right before anything else looks at
   // trans.fil (it may even have to give trans.fil its name back).
   SettleInterruptedYearEnd(n);
@@ -256,10 +259,7 @@ MenuStep RunModuleItem(Norva& n) {
 }
 
 MenuStep BackupItem(Norva& n) {
-  if (!BackupTransactions(n)) {
-    ShowError(n, "Write Error TRANS.BKP");
-    WaitForAnyKey(n);
-  }
+  RunBackupItem(n);
   return MenuStep::kStay;
 }
 

@@ -15,8 +15,10 @@ namespace norva {
 // reported (naming both) instead of being created anew. Returns false after any of
 // these refusals or the start-up open error (shown, key read; nothing
 // written when the folder is taken or a file is missing): the program then
-// ends.
-bool StartUp(Norva& n);
+// ends. Right after the folder, the books are claimed across machines
+// (ClaimBooks, app/books_claim.h; `takeOver` as norva --take-over), so that
+// nothing is written or repaired while another machine has them.
+bool StartUp(Norva& n, bool takeOver = false);
 
 // The main-menu loop, until End or Escape; End's farewell is on the screen
 // when it returns. Before any item but Year End, Help, Color Option and End

@@ -4,8 +4,9 @@
 // ignored), two-digit years below YY (default 50) read as 20yy, as norva
 // reads them. The date is MMDDYY from --date (its year read by the same
 // pivot) or, without it, today's local date as the real program would read
-// it. Printed bytes are
-// appended to norva.prn as the real program does. When the keys run out,
+// it. Printed bytes are appended to norva.prn as the real program does;
+// norva.lck names this machine and process at the real time (the clock
+// then stands still). When the keys run out,
 // or the program ends, the 80 x 25 screen is written to stdout as 25 lines
 // of UTF-8 text and the exit code is 0. Bad arguments or an unreadable or
 // malformed key file: a message on stderr and exit code 2.
@@ -99,9 +100,15 @@ int main(int argc, char** argv) {
   }
   host->SetPrinter(&spool);
   host->SetDate(date ? *date : LocalToday());
+  // The books' lock names this machine and process, at the real time.
+  host->SetIdentity(norva::SystemIdentity());
+  host->SetNow(norva::SystemNow());
+  host->SetLocalOffset(norva::SystemLocalOffset(norva::SystemNow()));
 
   try {
-    norva::RunNorva(*host, pivot);
+    norva::RunOptions options;
+    options.centuryPivot = pivot;
+    norva::RunNorva(*host, options);
   } catch (const norva::ScriptEnded&) {
     // The keys ran out: the screen as it stands is the answer.
   }

@@ -8,6 +8,7 @@
 // A new screen joins by a row in kStarts (the keys that reach it from the
 // banner); a new household file by a row in kFileRules.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -23,6 +24,9 @@
 #include "app/app.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "household/books_lock.h"
+#include "household/conflict_copies.h"
+#include "household/dated_backups.h"
 #include "household/files.h"
 #include "household/recurring_record.h"
 #include "recordfiles/assets.h"
@@ -46,7 +50,12 @@ struct SoakStart {
   const char* screen;
   const char* prefix;
   int runs;
+  void (*setup)() = nullptr;  // files the screen needs, written before the run
 };
+
+void WriteConflictCopies();
+void WriteDatedBackups();
+void WriteStaleLock();
 
 constexpr SoakStart kStarts[] = {
     {"main menu", " ", 48},
@@ -97,6 +106,10 @@ constexpr SoakStart kStarts[] = {
     {"recurring check lookup", " CP<Enter><Enter><F7>", 16},
     {"print checks action",
      " CP<Enter><Enter>Rent<Enter><Enter><Enter><Enter>12.50<Enter><Enter><Enter>", 24},
+    {"conflict copies", " ", 16, WriteConflictCopies},
+    {"records merged", " M", 12, WriteConflictCopies},
+    {"backups restore", " S<Down>R", 12, WriteDatedBackups},
+    {"take over", "", 12, WriteStaleLock},
 };
 
 constexpr int kKeysPerRun = 1000;
@@ -190,6 +203,7 @@ constexpr FileRule kFileRules[] = {
     {kInventoryBackupName, Shape::kRecordsOf, sizeof(InventoryRecord)},
     {kRecurringFileName, Shape::kRecordsOf, sizeof(RecurringCheckRecord)},
     {kRecurringBackupName, Shape::kRecordsOf, sizeof(RecurringCheckRecord)},
+    {kMergeBackupName, Shape::kRecordsOf, sizeof(TransactionRecord)},
 };
 
 // The names a rule stands for.
@@ -316,6 +330,40 @@ void WriteHousehold() {
   WriteFile("norva.cfg", std::string("N\x07\x07\x07\x70", 5) + std::string(20, '\0'));
 }
 
+// A conflict copy of trans.fil holding what trans.fil holds (or nothing,
+// on a first run) and two records more, and one of tcode.fil.
+void WriteConflictCopies() {
+  std::string trans = ReadFile(kTransactionFileName);
+  for (const char* payee : {"Laptop check", "Laptop deposit"}) {
+    TransactionRecord r = BlankTransaction();
+    std::memcpy(r.date, "121590", 6);
+    std::memcpy(r.description, payee, std::strlen(payee));
+    std::memcpy(r.amount, "000012345", 9);
+    r.type = TransactionType::kCheck;
+    r.bankNumber = '1';
+    trans.append(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  WriteFile("trans (laptop's conflicted copy 1990-12-15).fil", trans);
+  WriteFile("tcode.sync-conflict-19901215-101010-ABCDEFG.fil", "x");
+}
+
+// Three dated copies of the transactions as they stand.
+void WriteDatedBackups() {
+  ::mkdir(kBackupFolderName, 0755);
+  const std::string trans = ReadFile(kTransactionFileName);
+  for (const char* name :
+       {"trans-19900101-080000.fil", "trans-19900110-080000.fil", "trans-19900120-080000.fil"}) {
+    WriteFile(DatedBackupPath(name), trans.substr(0, trans.size() / 2 / 64 * 64));
+  }
+}
+
+// Another machine's lock, not seen for an hour: the take-over screen.
+void WriteStaleLock() {
+  WriteFile(kLockFileName,
+            LockText(LockHolder{"laptop", "feedface", 7, "bob", ScriptHost::kDefaultNow - 7200,
+                                ScriptHost::kDefaultNow - 3600}));
+}
+
 // The run under way, for a crash or a sanitizer report to name.
 char currentRun[160];
 
@@ -361,6 +409,7 @@ class RunReporter {
 std::string SoakRun(const SoakStart& start, uint32_t seed) {
   testing::ScopedTempDir dir;
   if (seed % 2) WriteHousehold();
+  if (start.setup) start.setup();
   ScriptHost host(start.prefix);
   host.AddKeys(RandomKeys(seed));
   host.SetStallLimit(kStallLimit);

@@ -112,6 +112,11 @@ OpenResult FaultFileSystem::Create(const std::string& name, std::unique_ptr<File
   return FaultableOpen(name, file, [&] { return ForwardingFileSystem::Create(name, file); });
 }
 
+bool FaultFileSystem::MakeFolder(const std::string& name) {
+  injectedError_ = ShouldFail(kOpen, name);
+  return !injectedError_ && ForwardingFileSystem::MakeFolder(name);
+}
+
 bool FaultFileSystem::Delete(const std::string& name) {
   injectedError_ = ShouldFail(kDelete, name);
   return !injectedError_ && ForwardingFileSystem::Delete(name);

@@ -83,6 +83,8 @@ class FaultFileSystem : public ForwardingFileSystem {
     return injectedError_ ? "an injected fault" : ForwardingFileSystem::LastErrorReason();
   }
   bool SyncFolder() override;
+  // Counted and failed with the opens.
+  bool MakeFolder(const std::string& name) override;
 
   // Used by the files this system hands out: true when this call of `kind`
   // on `name` is to fail. Counts the call.

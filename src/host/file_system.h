@@ -8,11 +8,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace norva {
 
 enum class OpenResult { kOk, kNotFound, kFailed };
 enum class SeekFrom { kStart, kCurrent, kEnd };
+
+// One entry of a folder as ListFolder sees it.
+struct FolderEntry {
+  std::string name;      // as it is spelled on disk, without the folder
+  bool regular = false;  // a plain file (not a folder, link, FIFO ...)
+  int64_t size = 0;      // bytes, for a regular file
+  int64_t modified = 0;  // last change, seconds since 1970-01-01 UTC
+};
 
 // An open file, read and write, with one position. Positions and offsets are
 // 64-bit byte counts; a single Read or Write moves at most 2 GB - 1 bytes.
@@ -92,6 +101,20 @@ class FileSystem {
   // it. A folder whose file system cannot lock is not refused: kOk.
   enum class LockResult { kOk, kHeld };
   virtual LockResult LockFolder() { return LockResult::kOk; }
+  // The entries of `folder` ("" for the current one; "." and ".." left
+  // out), in no particular order. False, with *entries empty, when the
+  // folder cannot be read. The default lists nothing.
+  virtual bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries) {
+    (void)folder;
+    entries->clear();
+    return false;
+  }
+  // Makes the folder `name`; true when it exists afterwards (made now or
+  // before). The default can make none.
+  virtual bool MakeFolder(const std::string& name) {
+    (void)name;
+    return false;
+  }
 };
 
 // The real file system, relative to the process's current directory.

@@ -72,6 +72,10 @@ class ForwardingFileSystem : public FileSystem {
   std::string NameInFolder(const std::string& name) override { return base_->NameInFolder(name); }
   bool SyncFolder() override { return base_->SyncFolder(); }
   LockResult LockFolder() override { return base_->LockFolder(); }
+  bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries) override {
+    return base_->ListFolder(folder, entries);
+  }
+  bool MakeFolder(const std::string& name) override { return base_->MakeFolder(name); }
 
  private:
   std::unique_ptr<FileSystem> base_;

@@ -6,7 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "host/file_system.h"
 #include "host/keys.h"
@@ -39,14 +42,27 @@ struct HostDate {
   int day = 1;      // 1-31
 };
 
+// Who and where a run is, as the books' lock names it (norva.lck).
+struct HostIdentity {
+  std::string machineId;  // /etc/machine-id's first line; "" when unreadable
+  std::string hostName;   // the node name; "" when unknown
+  std::string userName;   // the login name; "" when unknown
+  int64_t processId = 0;
+};
+
 // Thrown by a host's ReadKey when the run is to end at once: the terminal
-// host on Ctrl-C, Ctrl-\ (SIGQUIT), SIGTERM or a closed terminal (SIGHUP).
-// Every screen that
-// keeps something leaving would save (the checkbook menu's check-number
-// table) saves it on the way out and rethrows; a record half typed is not
-// written. main() then restores the terminal and ends with 128 + signal.
+// host on Ctrl-C, SIGTERM, SIGQUIT or a closed terminal (SIGHUP), or with
+// signal 0 when the terminal stopped answering; also by a key-wait task
+// (SetKeyWaitTask) that finds the run must end. Every screen that keeps
+// something leaving would save (the checkbook menu's check-number table)
+// saves it on the way out and rethrows; a record half typed is not written.
+// main() then restores the terminal, writes `message` (when there is one)
+// to stderr and ends with 128 + signal, or 1 for signal 0.
 struct RunInterrupted {
-  int signal = 0;
+  explicit RunInterrupted(int ended = 0, std::string why = {})
+      : signal(ended), message(std::move(why)) {}
+  int signal;
+  std::string message;
 };
 
 class Host {
@@ -82,13 +98,39 @@ class Host {
   // Pushes buffered printer bytes out; false when that failed.
   virtual bool FlushPrinter() = 0;
   virtual HostDate Today() = 0;
+  // The time now, in seconds since 1970-01-01 00:00:00 UTC.
+  virtual int64_t Now() = 0;
+  // How far local time is ahead of UTC at the UTC time `utc`, in seconds
+  // (negative west of Greenwich): screens show local time.
+  virtual int64_t LocalOffset(int64_t utc) = 0;
+  // The machine, host name, user and process of this run.
+  virtual HostIdentity Identity() = 0;
   // A memory block of `bytes` bytes, or nullptr when the pool has none
   // (the "not enough storage" paths).
   virtual std::unique_ptr<uint8_t[]> AllocateBlock(size_t bytes) = 0;
   virtual FileSystem& Files() = 0;
 
+  // A task the host runs while the program waits for a key: at each
+  // ReadKey before it blocks, and again every fraction of a second while
+  // the wait lasts (the terminal host), so that it also runs while the user
+  // is away. It may throw RunInterrupted to end the run. An empty function
+  // removes it. The task must be cheap when it has nothing to do.
+  void SetKeyWaitTask(std::function<void()> task) { keyWaitTask_ = std::move(task); }
+
+ protected:
+  void RunKeyWaitTask() {
+    if (keyWaitTask_) keyWaitTask_();
+  }
+
  private:
   VideoBuffer video_;
+  std::function<void()> keyWaitTask_;
 };
+
+// The real machine's answers (POSIX): the clock, the local time offset and
+// the identity. For the hosts of the real program and of norva-script.
+int64_t SystemNow();
+int64_t SystemLocalOffset(int64_t utc);
+HostIdentity SystemIdentity();
 
 }  // namespace norva

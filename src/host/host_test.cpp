@@ -477,6 +477,10 @@ class CallLog : public FileSystem {
     Note("LockFolder");
     return LockResult::kOk;
   }
+  bool ListFolder(const std::string&, std::vector<FolderEntry>*) override {
+    return Note("ListFolder");
+  }
+  bool MakeFolder(const std::string&) override { return Note("MakeFolder"); }
 
  private:
   class LoggedFile : public File {
@@ -542,6 +546,12 @@ TEST(ForwardingFileSystemTest, EveryCallReachesTheSameCallBelow) {
       {"NameInFolder", [&](FileSystem& fs) { fs.NameInFolder(a); }},
       {"SyncFolder", [&](FileSystem& fs) { fs.SyncFolder(); }},
       {"LockFolder", [&](FileSystem& fs) { fs.LockFolder(); }},
+      {"ListFolder",
+       [&](FileSystem& fs) {
+         std::vector<FolderEntry> entries;
+         fs.ListFolder(a, &entries);
+       }},
+      {"MakeFolder", [&](FileSystem& fs) { fs.MakeFolder(a); }},
   };
   struct FileCall {
     const char* name;
@@ -596,6 +606,68 @@ TEST(ForwardingFileSystemTest, EveryCallReachesTheSameCallBelow) {
       }
     });
   }
+}
+
+// The backups folder and the conflict-copy scan read folders this way: every
+// entry but "." and "..", files told from folders, sizes of files only.
+TEST_F(PosixFileSystemTest, ListsAFolderAndMakesOne) {
+  std::unique_ptr<FileSystem> fs = NewPosixFileSystem();
+  WriteFile("TRANS.FIL", "12345");
+  EXPECT_TRUE(fs->MakeFolder("backups"));
+  EXPECT_TRUE(fs->MakeFolder("backups"));  // already there
+  WriteFile("backups/trans-19900125-120000.fil", "ab");
+  EXPECT_FALSE(fs->MakeFolder("TRANS.FIL"));  // a file stands there
+
+  std::vector<FolderEntry> entries;
+  ASSERT_TRUE(fs->ListFolder("", &entries));
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "TRANS.FIL");
+  EXPECT_TRUE(entries[0].regular);
+  EXPECT_EQ(entries[0].size, 5);
+  EXPECT_GT(entries[0].modified, 0);
+  EXPECT_EQ(entries[1].name, "backups");
+  EXPECT_FALSE(entries[1].regular);
+
+  ASSERT_TRUE(fs->ListFolder("backups", &entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "trans-19900125-120000.fil");
+  EXPECT_EQ(entries[0].size, 2);
+  EXPECT_FALSE(fs->ListFolder("nowhere", &entries));
+  EXPECT_TRUE(entries.empty());
+}
+
+// A test sets the clock and the identity, moves the clock, and the key-wait
+// task runs at every key read, before the key is given, and may end the run.
+TEST(ScriptHostTest, ClockIdentityAndKeyWaitTask) {
+  ScriptHost host("ab");
+  EXPECT_EQ(host.Now(), ScriptHost::kDefaultNow);
+  host.AdvanceClock(300);
+  EXPECT_EQ(host.Now(), ScriptHost::kDefaultNow + 300);
+  host.SetIdentity({"m1", "desk", "ann", 77});
+  EXPECT_EQ(host.Identity().hostName, "desk");
+  EXPECT_EQ(host.Identity().processId, 77);
+
+  int runs = 0;
+  host.SetKeyWaitTask([&] {
+    if (++runs == 2) throw RunInterrupted{15, "taken"};
+  });
+  EXPECT_EQ(host.ReadKey(), 'a');
+  EXPECT_EQ(runs, 1);
+  EXPECT_THROW(host.ReadKey(), RunInterrupted);
+  host.SetKeyWaitTask(nullptr);
+  EXPECT_EQ(host.ReadKey(), 'b');
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(SystemIdentityTest, NamesThisProcess) {
+  const HostIdentity id = SystemIdentity();
+  EXPECT_EQ(id.processId, static_cast<int64_t>(::getpid()));
+  for (const std::string& part : {id.machineId, id.hostName, id.userName}) {
+    EXPECT_EQ(part.find_first_of(" =\n"), std::string::npos) << part;
+  }
+  EXPECT_GT(SystemNow(), ScriptHost::kDefaultNow);
 }
 
 TEST(Cp437Test, BoxCharactersRoundTrip) {

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "host/file_system.h"
 
@@ -170,6 +172,37 @@ class PosixFileSystem : public FileSystem {
     }
     lock_fd_ = fd;
     return LockResult::kOk;
+  }
+
+  bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries) override {
+    entries->clear();
+    const std::string path = folder.empty() ? "." : folder;
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return Check(false);
+    while (dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      FolderEntry found;
+      found.name = name;
+      struct stat st;
+      if (::lstat((path + "/" + name).c_str(), &st) == 0) {
+        found.regular = S_ISREG(st.st_mode);
+        found.size = found.regular ? static_cast<int64_t>(st.st_size) : 0;
+        found.modified = static_cast<int64_t>(st.st_mtime);
+      }
+      entries->push_back(std::move(found));
+    }
+    ::closedir(dir);
+    return Check(true);
+  }
+
+  bool MakeFolder(const std::string& name) override {
+    if (::mkdir(name.c_str(), 0755) == 0) return Check(true);
+    struct stat st;
+    if (errno == EEXIST && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      return Check(true);
+    }
+    return Check(false);
   }
 
   ~PosixFileSystem() override {

@@ -106,6 +106,14 @@ class CountingFileSystem : public ForwardingFileSystem {
     count_();
     return ForwardingFileSystem::LockFolder();
   }
+  bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries) override {
+    count_();
+    return ForwardingFileSystem::ListFolder(folder, entries);
+  }
+  bool MakeFolder(const std::string& name) override {
+    count_();
+    return ForwardingFileSystem::MakeFolder(name);
+  }
 
  private:
   OpenResult Wrap(OpenResult result, std::unique_ptr<File>* file) {
@@ -167,6 +175,8 @@ void ScriptHost::CountCall() {
 }
 
 uint8_t ScriptHost::ReadKey() {
+  callsSinceKey_ = 0;
+  RunKeyWaitTask();
   callsSinceKey_ = 0;
   if (next_ >= keys_.size()) throw ScriptEnded();
   return keys_[next_++];

@@ -1,7 +1,8 @@
 // ScriptHost: the host the tests (and norva-script) run on. Keys come from a
 // script; when the script runs out, ReadKey throws ScriptEnded, which ends
-// the run where it stands. Beeps and printed bytes are recorded, the date is
-// fixed, and the screen can be read back as text and attributes.
+// the run where it stands. Beeps and printed bytes are recorded, the date,
+// the clock and the identity are fixed until a test sets or moves them, and
+// the screen can be read back as text and attributes.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/host.h"
@@ -42,6 +44,9 @@ std::vector<uint8_t> ParseKeyScript(std::string_view script);
 
 class ScriptHost : public Host {
  public:
+  // The clock's start: 1990-01-25 12:00:00 UTC, noon of the default date.
+  static constexpr int64_t kDefaultNow = 633268800;
+
   // Files default to the real file system in the current directory.
   explicit ScriptHost(std::string_view script = "",
                       std::unique_ptr<FileSystem> files = NewPosixFileSystem());
@@ -50,6 +55,8 @@ class ScriptHost : public Host {
   void AddKeys(std::string_view script);
   size_t KeysLeft() const { return keys_.size() - next_; }
 
+  // Runs the key-wait task (which may throw RunInterrupted), then gives
+  // the next key.
   uint8_t ReadKey() override;
   void FlushKeys() override { CountCall(); }  // typed-ahead keys are the script itself
   void Beep() override {
@@ -63,6 +70,12 @@ class ScriptHost : public Host {
     CountCall();
     return date_;
   }
+  int64_t Now() override {
+    CountCall();
+    return now_;
+  }
+  int64_t LocalOffset(int64_t) override { return localOffset_; }
+  HostIdentity Identity() override { return identity_; }
   std::unique_ptr<uint8_t[]> AllocateBlock(size_t bytes) override;
   FileSystem& Files() override {
     CountCall();
@@ -71,6 +84,11 @@ class ScriptHost : public Host {
 
   // Test controls.
   void SetDate(HostDate date) { date_ = date; }
+  // The clock in UTC seconds; it stands still unless moved.
+  void SetNow(int64_t utc) { now_ = utc; }
+  void AdvanceClock(int64_t seconds) { now_ += seconds; }
+  void SetLocalOffset(int64_t seconds) { localOffset_ = seconds; }
+  void SetIdentity(HostIdentity identity) { identity_ = std::move(identity); }
   void SetPrinterFails(bool fails) { printerFails_ = fails; }
   // Also hands every printed byte to `printer` (not owned; nullptr for
   // none), which then decides PrintByte's and FlushPrinter's results.
@@ -112,6 +130,9 @@ class ScriptHost : public Host {
   bool printerFails_ = false;
   SpoolPrinter* printer_ = nullptr;
   HostDate date_{1990, 1, 25};
+  int64_t now_ = kDefaultNow;
+  int64_t localOffset_ = 0;
+  HostIdentity identity_{"0123456789abcdef0123456789abcdef", "testhost", "tester", 4242};
   std::function<bool(size_t)> allocationFails_;
   uint64_t stallLimit_ = 0;  // 0: no limit
   uint64_t callsSinceKey_ = 0;

@@ -28,8 +28,8 @@ namespace {
 // is safe in one: set a flag, or write bytes and reset the terminal's modes
 // with plain system calls; curses is never called from a handler.
 volatile sig_atomic_t gCursesActive = 0;
-// The signal that asked the run to end (Ctrl-C, Ctrl-\, SIGTERM, SIGHUP), or
-// 0. The next key read sees it and ends the run through RunInterrupted.
+// The signal that asked the run to end (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT),
+// or 0. The next key read sees it and ends the run through RunInterrupted.
 volatile sig_atomic_t gEndSignal = 0;
 struct termios gSavedModes;
 bool gHaveSavedModes = false;
@@ -333,6 +333,7 @@ uint8_t TerminalHost::ReadKey() {
   int failures = 0;
   for (;;) {
     if (gEndSignal) throw RunInterrupted{gEndSignal};
+    RunKeyWaitTask();
     Refresh();
     wint_t code = 0;
     wtimeout(stdscr, kKeyPollMs);
@@ -346,8 +347,8 @@ uint8_t TerminalHost::ReadKey() {
       // its hangup arrived (or with none coming): end the run as the hangup
       // would, so that the screens save what they keep on the way out.
       if (++failures > 100) {
-        gEndSignal = SIGHUP;
-        throw RunInterrupted{SIGHUP};
+        Restore();
+        throw RunInterrupted{0, "the terminal stopped answering"};
       }
       continue;
     }

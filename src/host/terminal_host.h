@@ -16,12 +16,13 @@
 // numeric keypad is left in numeric mode, and Ctrl-S reaches the program
 // (it does not stop the terminal's output).
 //
-// Ctrl-C, Ctrl-\ (SIGQUIT), SIGTERM and SIGHUP (a closed terminal) end the
-// run in good order:
+// Ctrl-C, SIGTERM, SIGQUIT and SIGHUP (a closed terminal) end the run in
+// good order:
 // the signal only sets a flag, and the key read that notices it (the one in
 // progress, or the next) throws RunInterrupted, so the screens save what
 // leaving them would save; main() then puts the terminal back and exits
-// with 128 + signal. On a fatal signal the terminal is put back from the
+// with 128 + signal; a terminal that stops answering ends it the same way
+// with signal 0 (exit code 1). On a fatal signal the terminal is put back from the
 // handler with plain system calls (never curses), and the signal takes its
 // usual course. The terminal is put back as it was when the host is
 // destroyed or Finish is called. A terminal that cannot place the cursor
@@ -62,6 +63,9 @@ class TerminalHost : public Host {
   // for a key since the last call, so no lost output goes unreported.
   bool FlushPrinter() override;
   HostDate Today() override;
+  int64_t Now() override { return SystemNow(); }
+  int64_t LocalOffset(int64_t utc) override { return SystemLocalOffset(utc); }
+  HostIdentity Identity() override { return identity_; }
   std::unique_ptr<uint8_t[]> AllocateBlock(size_t bytes) override;
   FileSystem& Files() override { return *files_; }
 
@@ -94,6 +98,7 @@ class TerminalHost : public Host {
   bool spoolFailed_ = false;  // a write-out before a key wait failed
   int pendingByte_ = -1;      // the scan code of an extended key half delivered
   std::string error_;
+  HostIdentity identity_ = SystemIdentity();
 };
 
 }  // namespace norva

@@ -85,6 +85,20 @@ mkdir "$base/export"
 (cd "$base" && "$norva" ./export >"$base/out" 2>"$base/err" </dev/null)
 grep -qF "must run in a terminal" "$base/err" || fail "norva ./export did not start the program"
 
+# norva merge and norva backups: usage errors exit 2, listing an empty
+# folder exits 0, a merge of something that is no conflict copy 1; none
+# touches the folder.
+run 2 merge
+grep -q "usage: norva merge" "$base/err" || fail "norva merge: no usage on stderr"
+run 0 merge --help
+grep -q "^usage: norva merge" "$base/out" || fail "norva merge --help: no usage on stdout"
+run 1 merge trans.fil
+grep -qF "is not a conflict copy" "$base/err" || fail "norva merge trans.fil: not refused"
+run 0 backups
+[[ -s $base/out ]] && fail "norva backups listed copies in an empty folder"
+run 2 backups --restore
+run 1 backups --restore notes.txt
+
 if ! command -v tmux >/dev/null 2>&1; then
   echo "PASS (tmux not installed: the runs in a terminal were skipped)"
   exit 0

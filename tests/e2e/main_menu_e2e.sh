@@ -27,9 +27,15 @@ tmux -S "$socket" send-keys -t e2e x
 wait_for "C - Maintain Checkbook"
 wait_for "NOTE: No Bank File"
 wait_for "E - End"
+# While it runs, the books' lock names this machine and this process.
+grep -q "^machine=$(head -1 /etc/machine-id 2>/dev/null)$" "$dir/norva.lck" ||
+  fail "norva.lck does not name this machine: $(cat "$dir/norva.lck" 2>&1)"
+grep -qE "^started=[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$" "$dir/norva.lck" ||
+  fail "norva.lck has no start time"
 
 tmux -S "$socket" send-keys -t e2e E
 wait_for "[norva exited 0]"
+[[ -e $dir/norva.lck ]] && fail "norva.lck was left after End"
 screen | grep -qF "Thank you for using NORVA." || fail "farewell not left on the terminal"
 
 size() { stat -c %s "$dir/$1" 2>/dev/null || echo missing; }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Ends the real norva by Ctrl-C, SIGQUIT, SIGTERM and SIGHUP right after a
-# check has been entered, and by closing its terminal, each in a fresh
-# directory inside an 80 x 25 tmux session. Each time the check must be in trans.fil
+# Ends the real norva by Ctrl-C, SIGTERM, SIGQUIT and SIGHUP right after a check has
+# been entered, and by closing its terminal, each in a fresh directory
+# inside an 80 x 25 tmux session. Each time the check must be in trans.fil
 # and its number in cknr.fil (as leaving the checkbook menu would have
 # saved it), the exit status must be 128 + the signal, and the terminal
-# must be back in its ordinary mode.
+# must be back in its ordinary mode, and the books' lock norva.lck gone.
 # Usage: signal_e2e.sh PATH_TO_NORVA. Exit 77 (skipped) without tmux.
 set -u
 
@@ -18,7 +18,7 @@ keys() { tmux -S "$socket" send-keys -t e2e "$@"; }
 # eight banks all zeros.
 expected_table=01019000002$(printf '0%.0s' {1..88})
 
-for how in INT QUIT TERM HUP close; do
+for how in INT TERM QUIT HUP close; do
   e2e_case=$how
   dir=$base/$how
   mkdir "$dir"
@@ -62,6 +62,7 @@ for how in INT QUIT TERM HUP close; do
     INT) keys C-c; want=130 ;;
     QUIT) kill -QUIT "$pid"; want=131 ;;
     TERM) kill -TERM "$pid"; want=143 ;;
+    QUIT) kill -QUIT "$pid"; want=131 ;;
     HUP) kill -HUP "$pid"; want=129 ;;
     close) tmux -S "$socket" kill-server; want= ;;
   esac
@@ -83,6 +84,7 @@ for how in INT QUIT TERM HUP close; do
   [[ $table == "$expected_table" ]] || fail "cknr.fil holds $table"
   [[ -f $dir/cknr.bkp ]] || fail "no cknr.bkp: cknr.fil was not replaced"
   ls "$dir" | grep -q '\.new$' && fail "a temporary file was left"
+  [[ -e $dir/norva.lck ]] && fail "norva.lck was left"
   tmux -S "$socket" kill-server >/dev/null 2>&1
   sleep 0.1
 done
