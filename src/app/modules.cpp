@@ -3,6 +3,7 @@
 #include "checkbook/banks.h"
 #include "checkbook/categories.h"
 #include "checkbook/checkbook_menu.h"
+#include "import/review_screen.h"
 #include "recordfiles/assets.h"
 #include "recordfiles/index_cards.h"
 #include "recordfiles/inventory.h"
@@ -18,7 +19,7 @@ namespace norva {
 void RunModule(Norva& n, char letter) {
   switch (letter) {
     case 'C':
-      RunCheckbookMenu(n);
+      RunCheckbookMenuWith(n, CheckbookMenuHooks{[](Norva& nv) { RunImportFromMenu(nv); }});
       break;
     case 'P':
       RunReportsMenu(n);

@@ -29,6 +29,7 @@ enum MenuItemIndex {
   kSort,
   kRecurring,
   kPrintChecks,
+  kImport,
   kHelp,
   kLeave
 };
@@ -48,6 +49,7 @@ constexpr MenuItem kItems[] = {
     {"T - Sort Transactions by Date", 'T', kF9},
     {"R - Recurring Check File", 'R', kF9},
     {"P - Print Checks", 'P', kF9},
+    {"M - Import Bank Statement", 'M', kF9},
     {"H - HELP                     (F1) ", 'H', key::kF1},
     {"E - Return to Prior Menu (ESCape) ", 'E', kNoFunctionKey},
 };
@@ -92,11 +94,14 @@ void SortByDate(Norva& n, CheckbookSession& s) {
   WaitForAnyKey(n);
 }
 
-void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable);
+void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable,
+                 const CheckbookMenuHooks& hooks);
 
 }  // namespace
 
-void RunCheckbookMenu(Norva& n) {
+void RunCheckbookMenu(Norva& n) { RunCheckbookMenuWith(n, CheckbookMenuHooks{}); }
+
+void RunCheckbookMenuWith(Norva& n, const CheckbookMenuHooks& hooks) {
   CheckbookSession s;
   if (!OpenForAppending(n, s)) return;
   FileSystem& fs = n.host.Files();
@@ -112,7 +117,7 @@ void RunCheckbookMenu(Norva& n) {
     WaitForAnyKey(n);
   };
   try {
-    RunMenuLoop(n, s, saveTable);
+    RunMenuLoop(n, s, saveTable, hooks);
   } catch (const RunInterrupted&) {
     // The run is ending (Ctrl-C, a closed terminal): keep what leaving
     // would keep, without waiting for a key there is no one to press.
@@ -125,7 +130,8 @@ void RunCheckbookMenu(Norva& n) {
 namespace {
 
 // The menu from its first drawing until the user leaves it.
-void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable) {
+void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& saveTable,
+                 const CheckbookMenuHooks& hooks) {
   for (;;) {
     DrawMenuScreen(n, s);
     const int item = RunMenuPlain(n, kMenu);
@@ -164,6 +170,12 @@ void RunMenuLoop(Norva& n, CheckbookSession& s, const std::function<void()>& sav
         saveTable();
         CloseTransactions(s);
         RunCheckPrinting(n, s, saveTable);
+        fromStart = true;
+        break;
+      case kImport:
+        // The import rewrites trans.fil whole.
+        CloseTransactions(s);
+        if (hooks.importStatement) hooks.importStatement(n);
         fromStart = true;
         break;
       case kHelp:

@@ -5,10 +5,21 @@
 // (checkbook/session.h).
 #pragma once
 
+#include <functional>
+
 #include "checkbook/session.h"
 #include "console/norva.h"
 
 namespace norva {
+
+// What the application hands the checkbook menu: items whose modules sit
+// above the checkbook.
+struct CheckbookMenuHooks {
+  // Item M, Import Bank Statement: called with trans.fil closed; the menu
+  // opens it again afterwards, as after the date sort. Empty: the item
+  // goes straight back to the menu.
+  std::function<void(Norva&)> importStatement;
+};
 
 // Runs the checkbook menu until E or Escape, then returns to the caller
 // (the main menu). Needs a free screen save slot for help (F1 / H). On
@@ -16,6 +27,8 @@ namespace norva {
 // opened; an open failure of trans.fil returns after the open-error
 // screen. On leaving, trans.fil is closed and the table saved: the previous
 // cknr.fil becomes cknr.bkp and the table the new cknr.fil.
+void RunCheckbookMenuWith(Norva& n, const CheckbookMenuHooks& hooks);
+// The same without hooks (item M returns at once).
 void RunCheckbookMenu(Norva& n);
 
 }  // namespace norva

@@ -235,7 +235,8 @@ TEST_F(CheckbookMenuTest, MenuShowsTheWorkingEntryAndRecurringAndPrintComeBackTo
   EXPECT_EQ(host_->Text(23, 5, 25), "Last Date Entered  031590");
   EXPECT_EQ(host_->Text(23, 36, 31), "Last Check Number Entered 00100");
   EXPECT_EQ(host_->Text(5, 23, 16), "C - Enter Checks");
-  EXPECT_EQ(host_->Text(15, 23, 34), "E - Return to Prior Menu (ESCape) ");
+  EXPECT_EQ(host_->Text(14, 23, 25), "M - Import Bank Statement");
+  EXPECT_EQ(host_->Text(16, 23, 34), "E - Return to Prior Menu (ESCape) ");
   EXPECT_EQ(host_->Beeps(), 0);
   EXPECT_TRUE(FileExists("trans.fil"));
 }

@@ -78,6 +78,7 @@ class FaultFileSystem : public FileSystem {
   bool RenameOver(const std::string& from, const std::string& to) override;
   bool Link(const std::string& from, const std::string& to) override;
   bool Exists(const std::string& name) override { return base_->Exists(name); }
+  std::vector<std::string> ListFolder() override { return base_->ListFolder(); }
   int LastError() const override { return injectedError_ ? 5 : base_->LastError(); }
   bool SyncFolder() override;
   LockResult LockFolder() override { return base_->LockFolder(); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace norva {
 
@@ -72,6 +73,9 @@ class FileSystem {
     return Rename(from, to);
   }
   virtual bool Exists(const std::string& name) = 0;
+  // The names of the plain files in the folder, in no given order (for a
+  // pick list). The default knows none.
+  virtual std::vector<std::string> ListFolder() { return {}; }
   // The error of the last failed call, as a DOS-style code (2 not found,
   // 3 path not found, 5 access denied, 0 when nothing failed); shown by the
   // help viewer as four hexadecimal digits.

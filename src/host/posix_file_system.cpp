@@ -139,6 +139,18 @@ class PosixFileSystem : public FileSystem {
     return ::stat(Resolve(name).c_str(), &st) == 0;
   }
 
+  std::vector<std::string> ListFolder() override {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(".")) {
+      while (dirent* entry = ::readdir(dir)) {
+        struct stat st;
+        if (::stat(entry->d_name, &st) == 0 && S_ISREG(st.st_mode)) names.push_back(entry->d_name);
+      }
+      ::closedir(dir);
+    }
+    return names;
+  }
+
   int LastError() const override { return last_error_; }
 
   bool SyncFolder() override {

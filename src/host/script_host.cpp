@@ -114,6 +114,10 @@ class CountingFileSystem : public FileSystem {
     count_();
     return files_->Exists(name);
   }
+  std::vector<std::string> ListFolder() override {
+    count_();
+    return files_->ListFolder();
+  }
   int LastError() const override { return files_->LastError(); }
   bool SyncFolder() override {
     count_();
