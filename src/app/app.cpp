@@ -5,6 +5,7 @@
 #include "app/main_menu.h"
 #include "app/modules.h"
 #include "console/norva.h"
+#include "import/review_screen.h"
 
 #ifndef NORVA_VERSION
 #define NORVA_VERSION "unknown"
@@ -18,6 +19,16 @@ int RunNorva(Host& host) {
   if (started) RunMainMenu(n);
   ReleaseRunTables(n);
   return started ? 0 : 1;
+}
+
+int RunImportScreen(Host& host, const ImportRequest& request) {
+  Norva n(host);
+  bool locked = false;
+  if (!StartWithoutMenu(n, &locked)) return locked ? kImportLocked : kImportFailed;
+  n.centuryPivot = request.centuryPivot;
+  RunImportReview(n, request);
+  ReleaseRunTables(n);
+  return kImportOk;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -54,6 +65,7 @@ const char* UsageText() {
   return "usage: norva [FOLDER]\n"
          "       norva --help | --version\n"
          "       norva export WHAT ... (see norva export --help)\n"
+         "       norva import FILE ... (see norva import --help)\n"
          "\n"
          "NORVA, household accounting on the text terminal (80 x 25 or larger).\n"
          "Every household file is kept in FOLDER, by default the current\n"

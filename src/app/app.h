@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "import/import.h"
 
 namespace norva {
 
@@ -14,6 +15,12 @@ namespace norva {
 // refused to go on. Exceptions from the host (the end of a test script, a
 // signal that ends the run) pass through.
 int RunNorva(Host& host);
+
+// norva import FILE without --dry-run or --apply: the review screen alone
+// on `host`, in the current directory, until it is left. Returns
+// kImportOk, kImportLocked (another copy runs here; nothing shown or
+// written) or kImportFailed (bank.fil cannot be opened).
+int RunImportScreen(Host& host, const ImportRequest& request);
 
 // What the command line of norva asks for. The program itself takes no
 // settings; on Linux the command line names the household's folder, or asks
