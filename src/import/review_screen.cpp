@@ -17,7 +17,7 @@
 namespace norva {
 namespace {
 
-constexpr char kName[] = "IMPORT BANK STATEMENT";
+constexpr char kName[] = "IMPORT STATEMENT";
 constexpr char kId[] = "I01";
 constexpr int kListTop = 6;
 constexpr int kListRows = 12;
@@ -103,7 +103,8 @@ std::string ActionText(const Review& r, const PlannedLine& p) {
     case LineAction::kMatch: {
       std::string text = "match " + RecordDate(c->record);
       const std::string check = RecordCheck(c->record);
-      if (check.find_first_not_of(' ') != std::string::npos) text += " #" + Cut(check, 5);
+      const size_t digits = check.find_first_not_of(' ');
+      if (digits != std::string::npos) text += " #" + check.substr(digits);
       return text;
     }
     case LineAction::kNew: {
