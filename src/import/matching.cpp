@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "console/dates.h"
-#include "household/bank_balances.h"
 #include "household/record_source.h"
 
 namespace norva {
@@ -59,19 +58,40 @@ void FillDigits(char* field, int width, int64_t value) {
 }
 
 // The lines' amounts and numbers, for telling at once in the pass whether
-// a record can answer any line.
+// a record can answer any line. A bit per hashed amount turns most records
+// away before any lookup.
 struct LineIndex {
   std::unordered_map<int64_t, std::vector<long>> daysByCents;  // sorted
   std::unordered_set<int> checkNumbers;
+  std::vector<uint64_t> amountBits = std::vector<uint64_t>(kAmountBitWords, 0);
 
-  bool Answers(int64_t cents, long day, int check, char type) const {
-    if (check != 0 && type == TransactionType::kCheck && checkNumbers.count(check)) return true;
+  static constexpr size_t kAmountBitWords = 1 << 12;  // 2^18 bits
+  static size_t Bit(int64_t cents) {
+    return static_cast<size_t>((static_cast<uint64_t>(cents) * 0x9E3779B97F4A7C15ULL) >> 46);
+  }
+  void AddAmount(int64_t cents, long day) {
+    daysByCents[cents].push_back(day);
+    amountBits[Bit(cents) >> 6] |= uint64_t{1} << (Bit(cents) & 63);
+  }
+  bool MayHave(int64_t cents) const {
+    return (amountBits[Bit(cents) >> 6] >> (Bit(cents) & 63)) & 1;
+  }
+
+  // Whether a record of `cents` and check number `check` could answer a
+  // line; its day (computed only when it may matter) by `dayOf`.
+  template <class DayOf>
+  bool Answers(int64_t cents, int check, char type, const DayOf& dayOf, long* day) const {
+    const bool byNumber =
+        check != 0 && type == TransactionType::kCheck && checkNumbers.count(check) != 0;
+    if (!byNumber && !MayHave(cents)) return false;
     const auto it = daysByCents.find(cents);
-    if (it == daysByCents.end()) return false;
-    if (day == kNoDay) return false;
+    if (!byNumber && it == daysByCents.end()) return false;
+    *day = dayOf();
+    if (byNumber) return true;
+    if (*day == kNoDay) return false;
     const auto& days = it->second;
-    const auto first = std::lower_bound(days.begin(), days.end(), day - kMatchDays);
-    return first != days.end() && *first <= day + kMatchDays;
+    const auto first = std::lower_bound(days.begin(), days.end(), *day - kMatchDays);
+    return first != days.end() && *first <= *day + kMatchDays;
   }
 };
 
@@ -193,14 +213,6 @@ class Matcher {
   std::vector<bool> taken_;
 };
 
-int64_t WideCents(const char* wide) {
-  int64_t v = 0;
-  for (int i = 0; i < kWideDigits; ++i)
-    v = v * 10 + (wide[i] >= '0' && wide[i] <= '9' ? wide[i] - '0' : 0);
-  // Ten's complement over 18 digits: a leading 9 is below zero.
-  return wide[0] == '9' ? v - 1000000000000000000LL : v;
-}
-
 }  // namespace
 
 const char* ActionName(LineAction action) {
@@ -320,7 +332,7 @@ bool PlanImport(FileSystem& fs, const Statement& statement, char bank, const Imp
     if (p.reason.empty()) MakeNewRecord(l, bank, pivot, &p.newRecord, &p.reason);
     if (p.reason.empty()) {
       lineDays[i] = DayNumber(l.date);
-      index.daysByCents[l.cents].push_back(lineDays[i]);
+      index.AddAmount(l.cents, lineDays[i]);
       if (const int check = CheckValue(l.checkNumber); check != 0) index.checkNumbers.insert(check);
     }
     plan->lines.push_back(std::move(p));
@@ -335,27 +347,31 @@ bool PlanImport(FileSystem& fs, const Statement& statement, char bank, const Imp
     plan->lines.clear();
     return false;
   }
-  BankBalances balances;
-  ClearBankBalances(balances);
+  int64_t cleared = 0;
   std::unordered_map<std::string, int> keysLeft = history.recordKeys;
   TransactionRecord r;
   int64_t at = 0;
   for (; source.Next(r); ++at) {
     if (r.bankNumber != bank || IsDeletedRecord(r.date)) continue;
-    const bool cleared = r.clearFlag == 'Y';
-    if (cleared) CountTransaction(r, OtherTypes::kPassedOver, balances);
     int64_t cents;
+    // Types that are none of C, D, I and S count nowhere, as in Balance
+    // checkbook's cleared sum.
     if (!RecordCents(r, &cents)) continue;
-    const long day = IsCalendarDate(r.date, pivot) ? DayNumber(DateKey(r.date, pivot)) : kNoDay;
-    const int check = CheckValue(r.checkNumber);
-    if (!index.Answers(cents, day, check, r.type)) continue;
+    const bool isCleared = r.clearFlag == 'Y';
+    if (isCleared) cleared += cents;
+    const int check = r.type == TransactionType::kCheck ? CheckValue(r.checkNumber) : 0;
+    long day = kNoDay;
+    auto dayOf = [&] {
+      return IsCalendarDate(r.date, pivot) ? DayNumber(DateKey(r.date, pivot)) : kNoDay;
+    };
+    if (!index.Answers(cents, check, r.type, dayOf, &day)) continue;
     CandidateRecord c;
     c.index = at;
     c.record = r;
     c.day = day;
     c.cents = cents;
-    c.cleared = cleared;
-    if (cleared && !keysLeft.empty()) {
+    c.cleared = isCleared;
+    if (isCleared && !keysLeft.empty()) {
       // Records with equal keys cannot be told apart: the first ones in
       // the file count as the ones earlier imports brought in.
       const auto it = keysLeft.find(RecordKey(r));
@@ -367,7 +383,7 @@ bool PlanImport(FileSystem& fs, const Statement& statement, char bank, const Imp
     plan->records.push_back(c);
   }
   plan->recordCount = at;
-  plan->clearedCents = WideCents(balances.balance[bank - '1']);
+  plan->clearedCents = cleared;
 
   // Then the lines in posting-date order, file order among equal dates.
   std::vector<size_t> order(statement.lines.size());

@@ -82,9 +82,10 @@ struct ImportPlan {
   const Statement* statement = nullptr;
   std::vector<PlannedLine> lines;  // in the statement's order
   std::vector<CandidateRecord> records;
-  int64_t recordCount = 0;    // whole records in trans.fil
-  int64_t clearedCents = 0;   // the bank's cleared balance before applying
-  bool clearedWraps = false;  // the cleared sum passes 18 digits (never in practice)
+  int64_t recordCount = 0;  // whole records in trans.fil
+  // The bank's cleared balance before applying: the sum Balance checkbook
+  // shows (D and I add, C and S subtract, other letters left out), exact.
+  int64_t clearedCents = 0;
 };
 
 // The identity of a line in import.log: for OFX with a FITID the account,
