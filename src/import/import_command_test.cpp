@@ -189,5 +189,16 @@ TEST_F(ImportCommandTest, FileErrorsApplyNothing) {
             TransactionBytes("010226", "00000", "", "000000500", 'C', '1', "  ", ' ', 'Y'));
 }
 
+TEST_F(ImportCommandTest, AnotherCopyInTheFolderIsRefusedForApplyAndUndo) {
+  WriteFile("s.qif", "!Type:Bank\nD1/2/26\nT-5\n^\n");
+  std::unique_ptr<FileSystem> running = NewPosixFileSystem();
+  ASSERT_EQ(running->LockFolder(), FileSystem::LockResult::kOk);
+  EXPECT_EQ(Run({"s.qif", "--apply", "--bank", "1"}), kImportLocked);
+  EXPECT_EQ(Run({"--undo"}), kImportLocked);
+  EXPECT_FALSE(testing::FileExists("trans.fil"));
+  // A dry run changes nothing and may run beside it.
+  EXPECT_EQ(Run({"s.qif", "--dry-run", "--bank", "1"}), kImportOk);
+}
+
 }  // namespace
 }  // namespace norva
