@@ -20,7 +20,8 @@ namespace {
 constexpr char kName[] = "IMPORT STATEMENT";
 constexpr char kId[] = "I01";
 constexpr int kListTop = 6;
-constexpr int kListRows = 12;
+constexpr int kListRows = 11;
+constexpr int kBalanceRow = 17;
 constexpr int kDetailRow = 19;
 constexpr int kCountsRow = 21;
 
@@ -190,7 +191,7 @@ void DrawCounts(Norva& n, const Review& r) {
   if (r.plan.statement->hasClosing) {
     balances += "   Closing " + CentsText(r.plan.statement->closingCents);
   }
-  PutPadded(n, balances, 4, 1, 79);
+  PutPadded(n, balances, kBalanceRow, 1, 79);
 }
 
 void DrawDetail(Norva& n, const Review& r) {
@@ -216,19 +217,24 @@ void DrawList(Norva& n, const Review& r) {
   DrawCounts(n, r);
 }
 
+// The end of a long path, which names the file.
+std::string PathShown(const std::string& path, size_t width) {
+  return path.size() <= width ? path : "..." + path.substr(path.size() - (width - 3));
+}
+
 void DrawScreen(Norva& n, const Review& r) {
   ClearScreen(n);
   ShowScreenTitle(n, kName, kId);
   const Statement& s = *r.plan.statement;
-  std::string head = std::string(FormatName(s.format)) + "  " + Cut(r.request.file, 50);
-  PutText(n, Cut(head, 79), 2, 1);
-  std::string account = "Bank " + std::string(1, r.bank) + " " + r.bankName;
-  if (!s.accountId.empty()) account += "   Account " + s.accountId;
+  std::string head = std::string(FormatName(s.format)) + "  " + PathShown(r.request.file, 50);
+  if (!s.accountId.empty()) head += "   Account " + s.accountId;
+  PutText(n, Cut(head, 79), 3, 1);
+  std::string bank = "Bank " + std::string(1, r.bank) + " " + r.bankName;
   if (r.file.statements.size() > 1) {
-    account += "   Statement " + std::to_string(r.statement + 1) + " of " +
-               std::to_string(r.file.statements.size());
+    bank += "   Statement " + std::to_string(r.statement + 1) + " of " +
+            std::to_string(r.file.statements.size());
   }
-  PutText(n, Cut(account, 79), 3, 1);
+  PutText(n, Cut(bank, 79), 4, 1);
   PutText(n, "Date     Chk   Payee                         Amount  Action", 5, 1);
   HighlightText(n, 5, 1, 78);
   FillChars(n, 18, 0, 80, 0xC4);
@@ -259,8 +265,8 @@ char AskBank(Norva& n, const Review& r, char offered) {
   ClearScreen(n);
   ShowScreenTitle(n, kName, kId);
   const Statement& s = r.file.statements[r.statement];
-  std::string what = std::string(FormatName(s.format)) + "  " + Cut(r.request.file, 60);
-  PutText(n, what, 2, 1);
+  std::string what = std::string(FormatName(s.format)) + "  " + PathShown(r.request.file, 70);
+  PutText(n, what, 3, 1);
   if (!s.accountId.empty()) {
     PutText(n, Cut("Account " + s.accountId + " is not yet tied to a bank.", 79), 4, 1);
   }
@@ -417,6 +423,9 @@ void Undo(Norva& n, Review& r) {
 // The result of an apply, in a box over the list; T runs the date sort.
 void ShowApplied(Norva& n, const Review& r, const ApplyResult& applied) {
   static constexpr LayoutBox kBox{7, 12, 16, 67, ConfigAttr::kMenu, true};
+  for (int row = kBox.top + 1; row < kBox.bottom; ++row) {
+    BlankCells(n, row, kBox.left + 1, kBox.right - kBox.left - 1);
+  }
   DrawLayoutBox(n, kBox);
   const int64_t cleared = ClearedAfter(r.plan);
   PutText(n,
@@ -572,7 +581,7 @@ void ShowRefusal(Norva& n, const std::string& path, const std::string& why,
                  const std::vector<std::string>& notes) {
   ClearScreen(n);
   ShowScreenTitle(n, kName, kId);
-  PutText(n, Cut("Cannot import " + path, 79), 3, 1);
+  PutText(n, "Cannot import " + PathShown(path, 65), 3, 1);
   int row = 5;
   std::string text = why;
   while (!text.empty() && row < 17) {

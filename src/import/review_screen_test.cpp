@@ -51,7 +51,9 @@ class ReviewScreenTest : public testing::ScreenFixture {
 TEST_F(ReviewScreenTest, ListsEveryLineWithItsFateAndAppliesWithF10) {
   EXPECT_FALSE(Review("1"));
   EXPECT_EQ(host.Text(1, 75, 3), "I01") << Screen();
-  EXPECT_EQ(host.Text(3, 1, 20), "Bank 1 First Savings");
+  EXPECT_EQ(host.Text(3, 1, 13), "QIF  stmt.qif");
+  EXPECT_EQ(host.Text(4, 1, 20), "Bank 1 First Savings");
+  EXPECT_EQ(host.Text(17, 1, 30), "Cleared now 0.00, after -85.00");
   EXPECT_EQ(host.Text(6, 0, 80),
             " 11/28/26  1234 Plumber                      -125.00 match 11/01/26 #1234       ")
       << Screen();
