@@ -154,4 +154,18 @@ wait_for broken "Open Error BANK.FIL"
 tmux -S "$socket" send-keys -t broken x
 wait_for broken "[norva exited 1]"
 
+# norva import FILE FOLDER without --dry-run or --apply: the review screen
+# on the terminal; Escape leaves it with nothing changed.
+mkdir "$base/books"
+printf '!Type:Bank\nD12/01/26\nT-12.50\nN101\nPGrocer\n^\n' >"$base/stmt.qif"
+start review import stmt.qif books
+wait_for review "Which bank is this statement?"
+tmux -S "$socket" send-keys -t review 1
+wait_for review "Grocer"
+screen review | grep -qF "new check" || fail "the review screen does not show the new check"
+tmux -S "$socket" send-keys -t review Escape
+wait_for review "[norva exited 0]"
+[[ ! -s $base/books/trans.fil && ! -e $base/books/import.log ]] ||
+  fail "norva import changed the books after Escape"
+
 echo "PASS"
