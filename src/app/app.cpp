@@ -10,6 +10,7 @@
 #include "app/modules.h"
 #include "console/norva.h"
 #include "console/screen.h"
+#include "import/review_screen.h"
 
 #ifndef NORVA_VERSION
 #define NORVA_VERSION "unknown"
@@ -27,6 +28,16 @@ int RunNorva(Host& host, const RunOptions& options) {
   }
   ReleaseRunTables(n);
   return started ? 0 : 1;
+}
+
+int RunImportScreen(Host& host, const ImportRequest& request) {
+  Norva n(host);
+  bool locked = false;
+  if (!StartWithoutMenu(n, &locked)) return locked ? kImportLocked : kImportFailed;
+  n.centuryPivot = request.centuryPivot;
+  RunImportReview(n, request);
+  ReleaseRunTables(n);
+  return kImportOk;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -82,6 +93,7 @@ const char* UsageText() {
          "       norva export WHAT ... (see norva export --help)\n"
          "       norva merge COPY [FOLDER] (see norva merge --help)\n"
          "       norva backups [--restore NAME] [FOLDER]\n"
+         "       norva import FILE ... (see norva import --help)\n"
          "\n"
          "NORVA, household accounting on the text terminal (80 x 25 or larger).\n"
          "Every household file is kept in FOLDER, by default the current\n"

@@ -7,6 +7,7 @@
 
 #include "console/dates.h"
 #include "host/host.h"
+#include "import/import.h"
 
 namespace norva {
 
@@ -23,6 +24,12 @@ struct RunOptions {
 // Exceptions from the host (the end of a test script, a signal that ends
 // the run) pass through.
 int RunNorva(Host& host, const RunOptions& options = {});
+
+// norva import FILE without --dry-run or --apply: the review screen alone
+// on `host`, in the current directory, until it is left. Returns
+// kImportOk, kImportLocked (another copy runs here; nothing shown or
+// written) or kImportFailed (bank.fil cannot be opened).
+int RunImportScreen(Host& host, const ImportRequest& request);
 
 // What the command line of norva asks for. On Linux the command line names
 // the household's folder and the century pivot of the run, or asks for the

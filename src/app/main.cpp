@@ -16,11 +16,17 @@
 // norva merge COPY [FOLDER] and norva backups [--restore NAME] [FOLDER]:
 // the books' conflict copies and dated backups (app/books_commands.h), also
 // without a terminal; exit 3 when they must write and the books are open.
+//
+// norva import FILE ... | --undo: a bank's statement into the checkbook
+// (import/import.h), on the review screen or, with --dry-run or --apply,
+// without a terminal; exit 0 done, 1 a file or data error, 2 a bad command
+// line, 3 another copy runs in the folder, 4 an account tied to no bank.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -31,6 +37,8 @@
 #include "export/export.h"
 #include "host/file_system.h"
 #include "host/terminal_host.h"
+#include "household/books_lock.h"
+#include "import/import.h"
 
 namespace {
 
@@ -101,6 +109,91 @@ int RunBooksCommand(const char* command, const std::vector<std::string>& args,
   return run(context, line);
 }
 
+// The local time as import.log keeps it.
+std::string Now() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[32] = "";
+  if (localtime_r(&now, &local) != nullptr) {
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  }
+  return text;
+}
+
+int RunImportCommandLine(const std::vector<std::string>& args) {
+  const norva::ImportCommandLine line = norva::ParseImportCommandLine(args);
+  switch (line.action) {
+    case norva::ImportCommandLine::Action::kHelp:
+      std::fputs(norva::ImportUsageText(), stdout);
+      return std::fflush(stdout) == 0 ? norva::kImportOk : norva::kImportFailed;
+    case norva::ImportCommandLine::Action::kBad:
+      std::fprintf(stderr, "norva import: %s\n%s", line.error.c_str(), norva::ImportUsageText());
+      return norva::kImportUsage;
+    case norva::ImportCommandLine::Action::kImport:
+      break;
+  }
+  norva::ImportRequest request = line.request;
+  // FILE is named from the directory the command was started in.
+  if (!request.file.empty() && request.file[0] != '/') {
+    std::vector<char> cwd(4096);
+    if (getcwd(cwd.data(), cwd.size()) != nullptr) {
+      request.file = std::string(cwd.data()) + "/" + request.file;
+    }
+  }
+  if (!request.folder.empty() && chdir(request.folder.c_str()) != 0) {
+    std::fprintf(stderr, "norva import: cannot work in the folder \"%s\": %s\n",
+                 request.folder.c_str(), std::strerror(errno));
+    return norva::kImportFailed;
+  }
+  // Books another run holds (norva.lck of this or another machine) are not
+  // written to; a dry run only reads.
+  if (request.mode != norva::ImportRequest::Mode::kDryRun) {
+    std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
+    const norva::LockCheck lock = norva::CheckForeignLock(*files, norva::SystemIdentity());
+    if (lock.state == norva::LockState::kForeign || lock.state == norva::LockState::kUnreadable) {
+      for (const std::string& text : norva::ForeignLockLines(norva::SystemLocalOffset, lock)) {
+        std::fprintf(stderr, "norva import: %s\n", text.c_str());
+      }
+      return norva::kImportLocked;
+    }
+  }
+  if (request.mode != norva::ImportRequest::Mode::kScreen) {
+    std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
+    return norva::RunImportCommand(*files, request, Now(), std::cout, std::cerr);
+  }
+  // A file that cannot be imported is told here, before the terminal is
+  // taken over.
+  {
+    std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
+    norva::StatementFile statement;
+    std::string error;
+    std::vector<std::string> notes;
+    if (!norva::LoadStatement(*files, request.file, request, &statement, &error, &notes)) {
+      std::fprintf(stderr, "norva import: %s\n", error.c_str());
+      return norva::kImportFailed;
+    }
+  }
+  norva::TerminalHost host;
+  if (!host.Started()) {
+    std::fprintf(stderr, "norva import: %s\n", host.Error().c_str());
+    return norva::kImportFailed;
+  }
+  int code = 0;
+  try {
+    code = norva::RunImportScreen(host, request);
+  } catch (const norva::RunInterrupted& ended) {
+    return 128 + ended.signal;
+  }
+  host.Finish();
+  if (code == norva::kImportLocked) {
+    std::fputs("norva import: another copy of NORVA is running in this folder; nothing was done\n",
+               stderr);
+  } else if (code != norva::kImportOk) {
+    std::fputs("norva import: bank.fil cannot be opened\n", stderr);
+  }
+  return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,6 +209,9 @@ int main(int argc, char** argv) {
     return RunBooksCommand("backups", std::vector<std::string>(argv + 2, argv + argc),
                            norva::ParseBackupsCommandLine, norva::BackupsUsageText(),
                            norva::RunBackupsCommand);
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "import") == 0) {
+    return RunImportCommandLine(std::vector<std::string>(argv + 2, argv + argc));
   }
   norva::CommandLine line =
       norva::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

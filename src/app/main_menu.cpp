@@ -196,6 +196,14 @@ bool StartUp(Norva& n, bool takeOver) {
   return true;
 }
 
+bool StartWithoutMenu(Norva& n, bool* locked) {
+  *locked = n.host.Files().LockFolder() == FileSystem::LockResult::kHeld;
+  if (*locked) return false;
+  LoadConfig(n);
+  ReadSystemDate(n);
+  return LoadFirstBank(n);
+}
+
 bool BackupTransactions(Norva& n) {
   FileSystem& fs = n.host.Files();
   std::unique_ptr<File> source;

@@ -26,6 +26,13 @@ bool StartUp(Norva& n, bool takeOver = false);
 // refused after its message, and the menu is shown again.
 void RunMainMenu(Norva& n);
 
+// What a screen started straight from the command line needs of start-up,
+// without the banner: norva.cfg (made when missing), today's date and the
+// first bank (bank.fil made when missing). The folder's lock is taken
+// first: false, nothing written, when another copy holds it; also false
+// when bank.fil cannot be opened (*locked then false).
+bool StartWithoutMenu(Norva& n, bool* locked);
+
 // Item S: trans.fil copied byte for byte to trans.bkp in pieces of 2016
 // bytes. The copy is written under a temporary name and renamed over
 // trans.bkp in one step when complete (WriteFileWhole), so a failed copy

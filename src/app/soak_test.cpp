@@ -110,6 +110,9 @@ constexpr SoakStart kStarts[] = {
     {"records merged", " M", 12, WriteConflictCopies},
     {"backups restore", " S<Down>R", 12, WriteDatedBackups},
     {"take over", "", 12, WriteStaleLock},
+    {"import statement file", " CM", 16},
+    {"import review", " CM<Enter>", 32},
+    {"import review of bank 1", " CM<Enter>1", 32},
 };
 
 constexpr int kKeysPerRun = 1000;
@@ -185,6 +188,7 @@ struct FileRule {
 constexpr FileRule kFileRules[] = {
     {kTransactionFileName, Shape::kRecordsOf, sizeof(TransactionRecord)},
     {kTransactionBackupName, Shape::kRecordsOf, sizeof(TransactionRecord)},
+    {"trans.imp", Shape::kRecordsOf, sizeof(TransactionRecord)},
     {kCategoryFileName, Shape::kRecordsOf, sizeof(CategoryRecord)},
     {kCategoryBackupName, Shape::kRecordsOf, sizeof(CategoryRecord)},
     {kCheckNumberFileName, Shape::kEmptyOrSize, sizeof(CheckNumberTable)},
@@ -328,6 +332,18 @@ void WriteHousehold() {
             "11289000108" +
                 std::string(77, '0'));
   WriteFile("norva.cfg", std::string("N\x07\x07\x07\x70", 5) + std::string(20, '\0'));
+  // A statement for the import: a check of the book by its number, one by
+  // amount and date, one unknown, one that cannot be read.
+  WriteFile("stmt.ofx",
+            "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS>"
+            "<BANKACCTFROM><ACCTID>5551</BANKACCTFROM><BANKTRANLIST>"
+            "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>19901215<TRNAMT>-12.50<FITID>1<CHECKNUM>100"
+            "<NAME>Payee 0</STMTTRN>"
+            "<STMTTRN><TRNTYPE>DEP<DTPOSTED>19901030<TRNAMT>27.12<FITID>2</STMTTRN>"
+            "<STMTTRN><TRNTYPE>FEE<DTPOSTED>19901201<TRNAMT>-3<FITID>3<NAME>Fee</STMTTRN>"
+            "<STMTTRN><TRNTYPE>POS<DTPOSTED>1990<TRNAMT>-1<FITID>4</STMTTRN>"
+            "</BANKTRANLIST><LEDGERBAL><BALAMT>10.00<DTASOF>19901231</LEDGERBAL></STMTRS>"
+            "</STMTTRNRS></BANKMSGSRSV1></OFX>\n");
 }
 
 // A conflict copy of trans.fil holding what trans.fil holds (or nothing,

@@ -58,4 +58,9 @@ uint64_t DateKey(const char* mmddyy, int pivot) {
   return key;
 }
 
+long CalendarDate(const char* mmddyy, int pivot) {
+  const auto two = [mmddyy](int at) { return (mmddyy[at] - '0') * 10 + (mmddyy[at + 1] - '0'); };
+  return static_cast<long>(FullYear(two(4), pivot)) * 10000 + two(0) * 100 + two(2);
+}
+
 }  // namespace norva

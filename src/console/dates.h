@@ -46,4 +46,8 @@ uint32_t YearKey(const char* yy, int pivot);
 // bytes of month and day.
 uint64_t DateKey(const char* mmddyy, int pivot);
 
+// A calendar date mmddyy (IsCalendarDate) as the number yyyymmdd, its
+// year by the pivot; for dates that are reckoned with, such as days apart.
+long CalendarDate(const char* mmddyy, int pivot);
+
 }  // namespace norva

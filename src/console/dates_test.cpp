@@ -61,5 +61,11 @@ TEST(DatesTest, PivotAsTheCommandLinesGiveIt) {
   }
 }
 
+TEST(DatesTest, CalendarDatesAsNumbers) {
+  EXPECT_EQ(CalendarDate("123199", 50), 19991231);
+  EXPECT_EQ(CalendarDate("010100", 50), 20000101);
+  EXPECT_EQ(CalendarDate("063026", 20), 19260630);  // the pivot moves the century
+}
+
 }  // namespace
 }  // namespace norva

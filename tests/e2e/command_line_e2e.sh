@@ -98,6 +98,27 @@ run 0 backups
 [[ -s $base/out ]] && fail "norva backups listed copies in an empty folder"
 run 2 backups --restore
 run 1 backups --restore notes.txt
+# norva import: a bad command line exits 2, a missing file 1; a dry run
+# touches nothing; FILE is named from where the command starts, the
+# folder apart; --apply brings the lines in and --undo takes them out.
+run 2 import
+grep -q "usage: norva import" "$base/err" || fail "norva import: no usage on stderr"
+run 2 import s.qif --dry-run --apply
+run 0 import --help
+grep -q "^usage: norva import" "$base/out" || fail "norva import --help: no usage on stdout"
+run 1 import missing.qif --dry-run --bank 1
+printf '!Type:Bank\nD12/01/26\nT-12.50\nN101\nPGrocer\n^\n' >"$base/stmt.qif"
+run 4 import ../stmt.qif --apply
+run 0 import ../stmt.qif --dry-run --bank 1
+grep -qF "$(printf '2\t2026-12-01\t00101\t-12.50\tGrocer\tnew\t')" "$base/out" ||
+  fail "norva import --dry-run: unexpected listing"
+(cd "$base" && "$norva" import stmt.qif --apply --bank 1 work >"$base/out" 2>"$base/err" </dev/null) ||
+  fail "norva import --apply failed"
+[[ $(wc -c <"$dir/trans.fil") == 64 ]] || fail "norva import --apply: trans.fil is not one record"
+(cd "$base" && "$norva" import --undo work >"$base/out" 2>"$base/err" </dev/null) ||
+  fail "norva import --undo failed"
+[[ ! -s $dir/trans.fil ]] || fail "norva import --undo: trans.fil is not empty again"
+rm -f "$dir"/*
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "PASS (tmux not installed: the runs in a terminal were skipped)"
@@ -148,5 +169,19 @@ tmux -S "$socket" send-keys -t broken x
 wait_for broken "Open Error BANK.FIL"
 tmux -S "$socket" send-keys -t broken x
 wait_for broken "[norva exited 1]"
+
+# norva import FILE FOLDER without --dry-run or --apply: the review screen
+# on the terminal; Escape leaves it with nothing changed.
+mkdir "$base/books"
+printf '!Type:Bank\nD12/01/26\nT-12.50\nN101\nPGrocer\n^\n' >"$base/stmt.qif"
+start review import stmt.qif books
+wait_for review "Which bank is this statement?"
+tmux -S "$socket" send-keys -t review 1
+wait_for review "Grocer"
+screen review | grep -qF "new check" || fail "the review screen does not show the new check"
+tmux -S "$socket" send-keys -t review Escape
+wait_for review "[norva exited 0]"
+[[ ! -s $base/books/trans.fil && ! -e $base/books/import.log ]] ||
+  fail "norva import changed the books after Escape"
 
 echo "PASS"
