@@ -4,7 +4,7 @@
 # each may include only itself and the folders listed for it:
 #   host <- console <- ui <- household (the books as records) <- lookups
 #   (windows over them) <- modules (checkbook and reports on lookups;
-#   recordfiles and yearend on household; tax on ui; export on
+#   recordfiles, yearend and rules on household; tax on ui; export on
 #   recordfiles) <- app
 # Every include of a project header counts however it is written: spaces
 # or tabs after the '#' or before the name, and <folder/name.h> as well as
@@ -25,7 +25,8 @@ declare -A below=(
   [yearend]="host console ui household"
   [tax]="host console ui"
   [export]="host console ui household recordfiles"
-  [app]="host console ui household lookups checkbook reports recordfiles yearend tax export"
+  [rules]="host console ui household"
+  [app]="host console ui household lookups checkbook reports recordfiles yearend tax export rules"
 )
 
 # Only includes that name one of the project's folders are judged, so that

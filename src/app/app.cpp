@@ -56,6 +56,7 @@ const char* UsageText() {
   return "usage: norva [FOLDER]\n"
          "       norva --help | --version\n"
          "       norva export WHAT ... (see norva export --help)\n"
+         "       norva rules check [FOLDER] (see norva rules --help)\n"
          "\n"
          "NORVA, household accounting on the text terminal (80 x 25 or larger).\n"
          "Every household file is kept in FOLDER, by default the current\n"

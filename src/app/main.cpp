@@ -10,6 +10,11 @@
 // stdout (export/export.h), without a terminal and without taking the
 // folder's lock; exit 0 done, 1 a file missing or unreadable, 2 a bad
 // command line. "norva ./export" still starts the program in that folder.
+//
+// norva rules check [FOLDER]: the payee rules of rules.txt checked, and
+// what each would set in trans.fil (rules/rules_command.h), read-only as
+// export is; exit 0 no error, 1 an error in the rules or a file missing or
+// unreadable, 2 a bad command line.
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +29,7 @@
 #include "export/export.h"
 #include "host/file_system.h"
 #include "host/terminal_host.h"
+#include "rules/rules_command.h"
 
 namespace {
 
@@ -43,6 +49,15 @@ class StdoutSink : public norva::ExportSink {
   }
 };
 
+// Enters the folder of a subcommand; false, with a message starting
+// `prefix`, when it cannot.
+bool EnterFolder(const char* prefix, const std::string& folder) {
+  if (folder.empty() || chdir(folder.c_str()) == 0) return true;
+  std::fprintf(stderr, "%s: cannot read the folder \"%s\": %s\n", prefix, folder.c_str(),
+               std::strerror(errno));
+  return false;
+}
+
 int RunExportCommand(const std::vector<std::string>& args) {
   const norva::ExportCommandLine line = norva::ParseExportCommandLine(args);
   switch (line.action) {
@@ -55,14 +70,29 @@ int RunExportCommand(const std::vector<std::string>& args) {
     case norva::ExportCommandLine::Action::kExport:
       break;
   }
-  if (!line.request.folder.empty() && chdir(line.request.folder.c_str()) != 0) {
-    std::fprintf(stderr, "norva export: cannot read the folder \"%s\": %s\n",
-                 line.request.folder.c_str(), std::strerror(errno));
-    return norva::kExportFailed;
-  }
+  if (!EnterFolder("norva export", line.request.folder)) return norva::kExportFailed;
   std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
   StdoutSink out;
   return norva::RunExport(*files, line.request, out, std::cerr);
+}
+
+int RunRulesCommand(const std::vector<std::string>& args) {
+  const norva::RulesCommandLine line = norva::ParseRulesCommandLine(args);
+  switch (line.action) {
+    case norva::RulesCommandLine::Action::kHelp:
+      std::fputs(norva::RulesUsageText(), stdout);
+      return std::fflush(stdout) == 0 ? norva::kRulesOk : norva::kRulesFailed;
+    case norva::RulesCommandLine::Action::kBad:
+      std::fprintf(stderr, "norva rules: %s\n%s", line.error.c_str(), norva::RulesUsageText());
+      return norva::kRulesUsage;
+    case norva::RulesCommandLine::Action::kCheck:
+      break;
+  }
+  if (!EnterFolder("norva rules", line.folder)) return norva::kRulesFailed;
+  std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
+  const int status = norva::RunRulesCheck(*files, std::cout, std::cerr);
+  std::cout.flush();
+  return std::cout ? status : norva::kRulesFailed;
 }
 
 }  // namespace
@@ -70,6 +100,9 @@ int RunExportCommand(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "export") == 0) {
     return RunExportCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "rules") == 0) {
+    return RunRulesCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   norva::CommandLine line =
       norva::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
