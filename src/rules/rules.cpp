@@ -4,6 +4,8 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <bit>
+#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -17,6 +19,7 @@ struct RuleSet::Compiled {
   pcre2_code* code = nullptr;
   pcre2_match_context* context = nullptr;
   uint32_t groups = 0;
+  std::string prefix;  // every subject it matches starts with these bytes
   ~Compiled() {
     pcre2_match_context_free(context);
     pcre2_code_free(code);
@@ -31,6 +34,16 @@ RuleSet& RuleSet::operator=(RuleSet&&) noexcept = default;
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The bucket of the four bytes at `p`, for the index of rules by piece.
+constexpr uint32_t kGramBuckets = 4096;
+constexpr size_t kGram = 4;
+uint32_t GramBucket(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return (v * 0x9E3779B1u) >> 20;  // the top 12 bits
+}
+static_assert(kGramBuckets == 1u << 12);
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -148,6 +161,37 @@ bool ParseAmount(std::string_view text, Rule* rule) {
   return rule->lowCents <= rule->highCents;
 }
 
+// The plain text an expression starting with ^ demands at the start of
+// every subject it matches ("^RENT (\w+)": "RENT "), so that most lines are
+// turned away without running it. Only the surest case is read: no
+// alternative anywhere, ASCII letters, digits, spaces and escaped
+// punctuation up to the first other character; a character a quantifier
+// follows is not demanded. Empty when nothing is sure.
+std::string AnchoredPrefix(std::string_view pattern) {
+  if (pattern.empty() || pattern[0] != '^' || pattern.find('|') != std::string_view::npos) {
+    return {};
+  }
+  std::string prefix;
+  size_t at = 1;
+  while (at < pattern.size()) {
+    const char c = pattern[at];
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == ' ' || c == '-' || c == '&' || c == '\'' || c == ',' || c == '/' ||
+                       c == ':' || c == '#' || c == '@' || c == '!' || c == '%' || c == '=';
+    const bool escaped = c == '\\' && at + 1 < pattern.size() &&
+                         static_cast<uint8_t>(pattern[at + 1]) < 0x80 &&
+                         std::ispunct(static_cast<unsigned char>(pattern[at + 1]));
+    if (!plain && !escaped) break;
+    prefix += escaped ? pattern[at + 1] : c;
+    at += escaped ? 2 : 1;
+  }
+  if (at < pattern.size() && !prefix.empty()) {
+    const char next = pattern[at];
+    if (next == '?' || next == '*' || next == '{') prefix.pop_back();
+  }
+  return prefix;
+}
+
 // Checks the $ signs of a description: $0 to $`groups`, or $$.
 std::string DescriptionProblem(std::string_view description, bool regex, uint32_t groups) {
   for (size_t i = 0; i < description.size(); ++i) {
@@ -191,7 +235,61 @@ class RuleReader {
 
   void Error(int line, std::string message) { set_.errors_.push_back({line, std::move(message)}); }
 
+  // Indexes the rules read, for MatchParsedRules. A rule goes under the
+  // piece of its text that the fewest rules' texts hold (a word many
+  // rules share, such as a city, is no good key), the later one of equals.
+  void Finish() {
+    const size_t n = set_.rules_.size();
+    auto indexable = [&](size_t i) {
+      const Rule& rule = set_.rules_[i];
+      return rule.kind != RuleKind::kRegex && rule.pattern.size() >= kGram;
+    };
+    std::vector<uint16_t> texts[2] = {std::vector<uint16_t>(kGramBuckets),
+                                      std::vector<uint16_t>(kGramBuckets)};
+    for (size_t i = 0; i < n; ++i) {
+      if (!indexable(i)) continue;
+      const std::string& text = set_.rules_[i].pattern;
+      for (size_t at = 0; at + kGram <= text.size(); ++at) {
+        uint16_t& count = texts[FieldIndex(set_.rules_[i])][GramBucket(text.data() + at)];
+        if (count < UINT16_MAX) ++count;
+      }
+    }
+    buckets_.assign(n, -1);
+    set_.always_.assign((n + 63) / 64, 0);
+    for (size_t i = 0; i < n; ++i) {
+      if (!indexable(i)) {
+        set_.always_[i / 64] |= uint64_t{1} << (i % 64);
+        continue;
+      }
+      const std::string& text = set_.rules_[i].pattern;
+      const std::vector<uint16_t>& count = texts[FieldIndex(set_.rules_[i])];
+      for (size_t at = 0; at + kGram <= text.size(); ++at) {
+        const auto b = static_cast<int32_t>(GramBucket(text.data() + at));
+        if (buckets_[i] < 0 || count[b] <= count[buckets_[i]]) buckets_[i] = b;
+      }
+    }
+    for (size_t field = 0; field < 2; ++field) {
+      std::vector<uint32_t>& start = set_.gramStart_[field];
+      std::vector<uint32_t>& rules = set_.gramRules_[field];
+      auto indexed = [&](size_t i) {
+        return buckets_[i] >= 0 && FieldIndex(set_.rules_[i]) == field;
+      };
+      start.assign(kGramBuckets + 1, 0);
+      for (size_t i = 0; i < n; ++i) {
+        if (indexed(i)) ++start[static_cast<size_t>(buckets_[i]) + 1];
+      }
+      for (size_t b = 0; b < kGramBuckets; ++b) start[b + 1] += start[b];
+      rules.resize(start[kGramBuckets]);
+      std::vector<uint32_t> next(start.begin(), start.end() - 1);
+      for (size_t i = 0; i < n; ++i) {
+        if (indexed(i)) rules[next[static_cast<size_t>(buckets_[i])]++] = static_cast<uint32_t>(i);
+      }
+    }
+  }
+
  private:
+  static size_t FieldIndex(const Rule& rule) { return rule.field == RuleField::kPayee ? 0 : 1; }
+
   std::string Parse(std::string_view body, Rule& rule,
                     std::unique_ptr<RuleSet::Compiled>& compiled) {
     std::vector<Token> tokens;
@@ -305,6 +403,7 @@ class RuleReader {
     // interpreter answers the same.
     pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);
     pcre2_pattern_info(compiled->code, PCRE2_INFO_CAPTURECOUNT, &compiled->groups);
+    compiled->prefix = AnchoredPrefix(pattern);
     compiled->context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(compiled->context, kRegexMatchLimit);
     pcre2_set_depth_limit(compiled->context, kRegexMatchLimit);
@@ -314,6 +413,7 @@ class RuleReader {
 
   RuleSet& set_;
   const CategoryCodeList& codes_;
+  std::vector<int32_t> buckets_;  // by rule; -1: not indexed
 };
 
 RuleSet ParseRules(std::string_view text, const CategoryCodeList& codes) {
@@ -328,6 +428,7 @@ RuleSet ParseRules(std::string_view text, const CategoryCodeList& codes) {
     reader.Line(++number, line);
     text.remove_prefix(std::min(end + 1, text.size()));
   }
+  reader.Finish();
   return set;
 }
 
@@ -411,10 +512,19 @@ struct RuleMatcher {
   pcre2_match_data* data = nullptr;
   int gaveUpLine = 0;
 
+  // The rules worth trying on this line, as RuleSet's bits.
+  std::vector<uint64_t> candidates;
+
   RuleMatcher(const RuleSet& s, std::string_view p, std::string_view m, int b, int64_t c)
-      : set(s), payee(Trimmed(p)), memo(Trimmed(m)), bank(b), cents(c) {
-    if (set.foldPayee_) foldedPayee = FoldForMatch(payee, true);
-    if (set.foldMemo_) foldedMemo = FoldForMatch(memo, true);
+      : set(s), payee(Trimmed(p)), memo(Trimmed(m)), bank(b), cents(c), candidates(set.always_) {
+    if (set.foldPayee_) {
+      foldedPayee = FoldForMatch(payee, true);
+      AddCandidates(foldedPayee, 0);
+    }
+    if (set.foldMemo_) {
+      foldedMemo = FoldForMatch(memo, true);
+      AddCandidates(foldedMemo, 1);
+    }
   }
   ~RuleMatcher() { pcre2_match_data_free(data); }
   RuleMatcher(const RuleMatcher&) = delete;
@@ -425,6 +535,18 @@ struct RuleMatcher {
     if (cents == kNoAmount) return false;
     const int64_t value = rule.signedAmount || cents >= 0 ? cents : -cents;
     return value >= rule.lowCents && value <= rule.highCents;
+  }
+
+  // Adds the rules of `field` indexed under a piece of `text`.
+  void AddCandidates(const std::string& text, size_t field) {
+    const std::vector<uint32_t>& start = set.gramStart_[field];
+    const std::vector<uint32_t>& rules = set.gramRules_[field];
+    for (size_t at = 0; at + kGram <= text.size(); ++at) {
+      const uint32_t b = GramBucket(text.data() + at);
+      for (uint32_t k = start[b]; k < start[b + 1]; ++k) {
+        candidates[rules[k] / 64] |= uint64_t{1} << (rules[k] % 64);
+      }
+    }
   }
 
   bool Fits(size_t i) {
@@ -443,6 +565,7 @@ struct RuleMatcher {
     const RuleSet::Compiled& compiled = *set.compiled_[i];
     if (data == nullptr) data = pcre2_match_data_create(10, nullptr);
     const std::string_view subject = onPayee ? payee : memo;
+    if (!subject.starts_with(compiled.prefix)) return false;
     const int result = pcre2_match(compiled.code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
                                    subject.size(), 0, 0, data, compiled.context);
     if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT ||
@@ -484,14 +607,16 @@ RuleMatch MatchParsedRules(const RuleSet& rules, std::string_view payee, std::st
                            int bank, int64_t cents) {
   RuleMatch match;
   RuleMatcher matcher(rules, payee, memo, bank, cents);
-  for (size_t i = 0; i < rules.Rules().size(); ++i) {
-    if (!matcher.Fits(i)) continue;
-    const Rule& rule = rules.Rules()[i];
-    match.line = rule.line;
-    std::memcpy(match.category, rule.category, 2);
-    match.hasDescription = rule.hasDescription;
-    if (rule.hasDescription) match.description = matcher.Describe(rule);
-    break;
+  for (size_t w = 0; w < matcher.candidates.size() && !match; ++w) {
+    for (uint64_t bits = matcher.candidates[w]; bits != 0 && !match; bits &= bits - 1) {
+      const size_t i = w * 64 + static_cast<size_t>(std::countr_zero(bits));
+      if (!matcher.Fits(i)) continue;
+      const Rule& rule = rules.Rules()[i];
+      match.line = rule.line;
+      std::memcpy(match.category, rule.category, 2);
+      match.hasDescription = rule.hasDescription;
+      if (rule.hasDescription) match.description = matcher.Describe(rule);
+    }
   }
   match.gaveUpLine = matcher.gaveUpLine;
   return match;

@@ -114,6 +114,16 @@ class RuleSet {
   struct Compiled;
   std::vector<Rule> rules_;
   std::vector<std::unique_ptr<Compiled>> compiled_;  // by rule; empty for non-regex
+  // Which rules a line is tried on. Most contains and begins rules are
+  // indexed under one four-byte piece of their text (a hashed bucket, the
+  // one the fewest rules had taken), and tried only on a line that holds a
+  // piece of that bucket; the others (regex rules, texts shorter than four
+  // bytes) are `always_` tried. Rules are bits of words (rule i is bit
+  // i % 64 of word i / 64); by field f, those of bucket b are
+  // gramRules_[f][gramStart_[f][b] .. gramStart_[f][b + 1] - 1].
+  std::vector<uint64_t> always_;
+  std::vector<uint32_t> gramStart_[2];
+  std::vector<uint32_t> gramRules_[2];
   std::vector<RuleError> errors_;
   bool fileFound_ = false;
   bool foldPayee_ = false;  // a contains/begins rule looks at the payee

@@ -28,12 +28,14 @@ constexpr char kRules[] =
     "payee contains \"caf\xC3\xA9\" -> CA \"$$ Caf\xC3\xA9\"\n"
     "payee regex \"(?i)^check (\\d+)( x)?$\" -> X \"Check nr $1$2\"\r\n"
     "payee begins \"AMZN\" -> \xC3\xA9\xC3\xA9\n"
-    "payee contains \"say \\\"hi\\\"\" amount 12.5 -> HS\n";
+    "payee contains \"say \\\"hi\\\"\" amount 12.5 -> HS\n"
+    "payee regex \"^SHELL ?OIL\\*{0,1} \" -> FO\n"
+    "payee regex \"^ZZTOP|CORP\" -> HS\n";
 
 TEST(RulesTest, EachKindOfPatternAgainstATableOfLines) {
   const RuleSet rules = ParseRules(kRules, kCodes);
   ASSERT_TRUE(rules.Ok()) << rules.Errors().front().line << ": " << rules.Errors().front().message;
-  ASSERT_EQ(rules.Rules().size(), 8u);
+  ASSERT_EQ(rules.Rules().size(), 10u);
 
   struct Case {
     const char* payee;
@@ -69,6 +71,11 @@ TEST(RulesTest, EachKindOfPatternAgainstATableOfLines) {
       // An exact amount, and quotes in the text.
       {"SAY \"HI\" INC", "", 4, 1250, 10, "HS", nullptr},
       {"SAY \"HI\" INC", "", 4, 1251, 0, nullptr, nullptr},
+      // What an anchored expression demands at the start, and no more.
+      {"SHELLOIL* 123", "", 1, -100, 11, "FO", nullptr},
+      {"SHELL OIL 123", "", 1, -100, 11, "FO", nullptr},
+      {"SHELL GAS", "", 1, -100, 0, nullptr, nullptr},
+      {"BIG CORP", "", 1, -100, 12, "HS", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.payee + std::string(" / ") + c.memo);

@@ -1,5 +1,6 @@
 #include "rules/suggestions.h"
 
+#include <array>
 #include <utility>
 
 #include "household/archives.h"
@@ -9,22 +10,35 @@
 namespace norva {
 namespace {
 
-// Appends the cleaned form of `n` code page 437 bytes to `out` (emptied
-// first).
-void Clean(const char* text, size_t n, std::string* out) {
-  out->clear();
+// What cleaning makes of each byte: 0 dropped, ' ' a space, else the
+// byte to keep (letters in upper case).
+constexpr std::array<char, 256> kCleaned = [] {
+  std::array<char, 256> map{};
+  for (int b = 0; b < 256; ++b) map[b] = static_cast<char>(b);
+  for (int b = 'a'; b <= 'z'; ++b) map[b] = static_cast<char>(b - 'a' + 'A');
+  for (int b = '0'; b <= '9'; ++b) map[b] = 0;
+  map['#'] = map['*'] = 0;
+  map['\t'] = map[0] = ' ';
+  return map;
+}();
+
+// Writes the cleaned form of `n` code page 437 bytes to `out` (room for
+// `n` bytes); returns its length.
+size_t Clean(const char* text, size_t n, char* out) {
+  size_t length = 0;
   bool space = false;
   for (size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    if ((c >= '0' && c <= '9') || c == '#' || c == '*') continue;
-    if (c == ' ' || c == '\t' || c == '\0') {
+    const char c = kCleaned[static_cast<uint8_t>(text[i])];
+    if (c == 0) continue;
+    if (c == ' ') {
       space = true;
       continue;
     }
-    if (space && !out->empty()) *out += ' ';
+    if (space && length > 0) out[length++] = ' ';
     space = false;
-    *out += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    out[length++] = c;
   }
+  return length;
 }
 
 size_t CodeIndex(const char* code) {
@@ -34,8 +48,8 @@ size_t CodeIndex(const char* code) {
 }  // namespace
 
 std::string CleanPayee(const char* cp437, size_t n) {
-  std::string out;
-  Clean(cp437, n, &out);
+  std::string out(n, ' ');
+  out.resize(Clean(cp437, n, out.data()));
   return out;
 }
 
@@ -66,11 +80,12 @@ SuggestionBuilder::SuggestionBuilder(const CategoryCodeList& codes, int pivot) :
 void SuggestionBuilder::Add(const TransactionRecord& record) {
   const uint64_t order = added_++;
   if (IsDeletedRecord(&record) || !known_[CodeIndex(record.categoryCode)]) return;
-  Clean(record.description, sizeof record.description, &key_);
-  if (key_.empty()) return;
+  char key[sizeof record.description];
+  const std::string_view cleaned(key, Clean(record.description, sizeof record.description, key));
+  if (cleaned.empty()) return;
   const long dateKey = DateKey(record.date, pivot_);
-  auto found = uses_.find(std::string_view(key_));
-  if (found == uses_.end()) found = uses_.emplace(key_, std::vector<Use>()).first;
+  auto found = uses_.find(cleaned);
+  if (found == uses_.end()) found = uses_.emplace(std::string(cleaned), std::vector<Use>()).first;
   for (Use& use : found->second) {
     if (use.code[0] == record.categoryCode[0] && use.code[1] == record.categoryCode[1]) {
       ++use.count;

@@ -85,7 +85,6 @@ class SuggestionBuilder {
   std::vector<bool> known_ = std::vector<bool>(65536, false);  // by the code's two bytes
   int pivot_;
   uint64_t added_ = 0;
-  std::string key_;  // the cleaned description, reused
   std::unordered_map<std::string, std::vector<Use>, Hash, std::equal_to<>> uses_;
 };
 
