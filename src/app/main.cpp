@@ -9,7 +9,8 @@
 // norva export WHAT ...: the household's files as CSV or as a journal on
 // stdout (export/export.h), without a terminal and without taking the
 // folder's lock; exit 0 done, 1 a file missing or unreadable, 2 a bad
-// command line. "norva ./export" still starts the program in that folder.
+// command line. "norva ./export" (and "norva ./rules") still start the
+// program in that folder.
 //
 // norva rules check [FOLDER]: the payee rules of rules.txt checked, and
 // what each would set in trans.fil (rules/rules_command.h), read-only as
