@@ -101,7 +101,8 @@ int RunRulesCheck(FileSystem& fs, std::ostream& out, std::ostream& err) {
     return kRulesFailed;
   }
   for (const RuleError& e : rules.Errors()) {
-    out << kRulesFileName << ":" << e.line << ": " << e.message << "\n";
+    if (e.line > 0) out << kRulesFileName << ":" << e.line << ": ";
+    out << e.message << "\n";
   }
 
   // Records each rule would set, and where a regex gave up, by rule line.

@@ -33,7 +33,8 @@ inline constexpr int kRulesFailed = 1;  // the rules have an error, or a file ca
 inline constexpr int kRulesUsage = 2;
 
 // Checks the rules of the folder `fs`. To `out`: each error as
-// "rules.txt:LINE: MESSAGE", then a table of the rules that parsed (line,
+// "rules.txt:LINE: MESSAGE" (a file that cannot be read as its message
+// alone), then a table of the rules that parsed (line,
 // records of trans.fil each would set, the rule), then the totals. Each
 // record's 30-character description stands for both its payee and its
 // memo; the first rule that fits a record is the one counted. To `err`,
