@@ -64,10 +64,11 @@ RuleWriteResult InsertRule(FileSystem& fs, std::string_view rule, int beforeLine
   const size_t firstEnd = text.find('\n');
   const std::string lineEnd =
       firstEnd != std::string::npos && firstEnd > 0 && text[firstEnd - 1] == '\r' ? "\r\n" : "\n";
-  // Where line `beforeLine` starts, or the end of the file.
+  // Where line `beforeLine` starts (line 1 after a byte order mark), or
+  // the end of the file.
   size_t at = text.size();
   if (beforeLine >= 1) {
-    size_t start = 0;
+    size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     for (int line = 1; line < beforeLine && start < text.size(); ++line) {
       const size_t end = text.find('\n', start);
       start = end == std::string::npos ? text.size() : end + 1;

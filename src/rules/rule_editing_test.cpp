@@ -86,6 +86,15 @@ TEST(RuleEditingTest, ANewRuleGoesBeforeTheEarlierRuleThatWouldFitFirst) {
   const RuleMatch match = MatchRules(LoadRules(*fs, codes), payee, "", 1, -100);
   EXPECT_EQ(match.line, 2);
   EXPECT_EQ(std::string(match.category, 2), "FO");
+
+  // Before the first line of a file that starts with a byte order mark:
+  // the mark stays first.
+  WriteFile("rules.txt", "\xEF\xBB\xBFpayee contains \"amzn\" -> HS\n");
+  ASSERT_EQ(InsertRule(*fs, "payee begins \"AMZN FRESH\" -> FO", 1, codes, &error),
+            RuleWriteResult::kWritten);
+  EXPECT_EQ(ReadFile("rules.txt"),
+            "\xEF\xBB\xBFpayee begins \"AMZN FRESH\" -> FO\npayee contains \"amzn\" -> HS\n");
+  EXPECT_TRUE(LoadRules(*fs, codes).Ok());
 }
 
 TEST(RuleEditingTest, ABadRuleOrAFailedWriteLeavesTheFileAsItWas) {

@@ -72,20 +72,29 @@ class SuggestionBuilder {
   SuggestionTable Finish();
 
  private:
+  // One code used for one payee; the uses of a payee are chained.
   struct Use {
     SuggestionTable::Code code;
     uint32_t count;
+    int32_t next;  // the payee's next use, -1 at the end
     long dateKey;
     uint64_t order;
   };
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  // One payee of an open-addressing table: its cleaned form, zero-padded
+  // to 32 bytes so that it is hashed and compared a word at a time.
+  struct Payee {
+    uint64_t words[4];
+    int32_t first;  // its first use; -1: the slot is free
   };
+  Payee* Find(const uint64_t (&words)[4]);
+  void Grow();
+
   std::vector<bool> known_ = std::vector<bool>(65536, false);  // by the code's two bytes
   int pivot_;
   uint64_t added_ = 0;
-  std::unordered_map<std::string, std::vector<Use>, Hash, std::equal_to<>> uses_;
+  std::vector<Payee> payees_;  // a power of two in size, at most half full
+  size_t payeeCount_ = 0;
+  std::vector<Use> uses_;
 };
 
 // Builds the table from the folder `fs`: every trans.aYY archive once
