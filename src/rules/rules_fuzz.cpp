@@ -3,16 +3,21 @@
 // the input's first line as a payee). Whatever the bytes: errors and rules
 // carry lines of the input in order, each rule's text reads back alone as
 // the same one rule, descriptions are UTF-8, and the rule made from a
-// UTF-8 payee reads back and fits it.
+// UTF-8 payee reads back and fits it. The same bytes read as trans.fil
+// records build suggestions: each record's cleaned payee then has one, a
+// known code that is neither ZZ nor blank, or none.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/fuzz_check.h"
 #include "rules/rule_editing.h"
 #include "rules/rule_text.h"
 #include "rules/rules.h"
+#include "rules/suggestions.h"
 
 namespace {
 
@@ -70,6 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(made.Ok() && made.Rules().size() == 1);
       FUZZ_CHECK(MatchRules(made, first, "", 1, 0).line == 1);
     }
+  }
+
+  SuggestionBuilder builder(codes);
+  std::vector<TransactionRecord> records(size / sizeof(TransactionRecord));
+  if (!records.empty())
+    std::memcpy(records.data(), data, records.size() * sizeof(TransactionRecord));
+  for (const TransactionRecord& r : records) builder.Add(r);
+  const SuggestionTable table = builder.Finish();
+  for (const TransactionRecord& r : records) {
+    SuggestionTable::Code code{};
+    if (!table.SuggestCleaned(CleanPayee(r.description, sizeof r.description), &code)) continue;
+    FUZZ_CHECK(codes.Contains(code.data()));
+    FUZZ_CHECK(code != (SuggestionTable::Code{'Z', 'Z'}) &&
+               code != (SuggestionTable::Code{' ', ' '}));
   }
   return 0;
 }
