@@ -43,6 +43,11 @@ std::string RuleForLine(std::string_view payee, const char* code) {
   return text + codeText;
 }
 
+int RuleFittingFirst(const RuleSet& rules, std::string_view payee, std::string_view memo, int bank,
+                     int64_t cents) {
+  return MatchParsedRules(rules, payee, memo, bank, cents).line;
+}
+
 RuleWriteResult InsertRule(FileSystem& fs, std::string_view rule, int beforeLine,
                            const CategoryCodeList& codes, std::string* error) {
   if (rule.find_first_of("\r\n") != std::string_view::npos) {

@@ -5,17 +5,19 @@
 // Typical use, for a line the user has given category CODE:
 //   std::string text = RuleForLine(payee, code);       // shown, edited
 //   RuleSet one = ParseRules(text, codes);             // refuse if !one.Ok()
-//   int before = MatchParsedRules(rules, payee, memo, bank, cents).line;
+//   int before = RuleFittingFirst(rules, payee, memo, bank, cents);
 //   // before != 0: "rule on line N fits first"; offer InsertRule(..., before)
 //   InsertRule(fs, text, 0 or before, codes, &error);
 //   rules = LoadRules(fs, codes);                      // then match again
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "host/file_system.h"
 #include "household/files.h"
+#include "rules/rules.h"
 
 namespace norva {
 
@@ -27,6 +29,13 @@ namespace norva {
 // written; quotes and backslashes in them are escaped. Empty when the
 // payee has no word.
 std::string RuleForLine(std::string_view payee, const char* code);
+
+// The line of the rule of `rules` that fits a statement line first (its
+// arguments as MatchRules takes them), whether or not the file has errors:
+// the rule that would keep a new rule written at the end from setting the
+// line. 0 when no rule fits.
+int RuleFittingFirst(const RuleSet& rules, std::string_view payee, std::string_view memo, int bank,
+                     int64_t cents);
 
 enum class RuleWriteResult {
   kWritten,

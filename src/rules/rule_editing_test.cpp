@@ -75,7 +75,7 @@ TEST(RuleEditingTest, ANewRuleGoesBeforeTheEarlierRuleThatWouldFitFirst) {
   const RuleSet rules = LoadRules(*fs, codes);
   // The line a new rule is made for: rule 2 would set it first.
   const std::string payee = "AMZN FRESH 1234";
-  const int earlier = MatchParsedRules(rules, payee, "", 1, -100).line;
+  const int earlier = RuleFittingFirst(rules, payee, "", 1, -100);
   ASSERT_EQ(earlier, 2);
   std::string error;
   ASSERT_EQ(InsertRule(*fs, "payee begins \"AMZN FRESH\" -> FO", earlier, codes, &error),
