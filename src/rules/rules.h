@@ -116,8 +116,8 @@ class RuleSet {
   std::vector<std::unique_ptr<Compiled>> compiled_;  // by rule; empty for non-regex
   // Which rules a line is tried on. Most contains and begins rules are
   // indexed under one four-byte piece of their text (a hashed bucket, the
-  // one the fewest rules had taken), and tried only on a line that holds a
-  // piece of that bucket; the others (regex rules, texts shorter than four
+  // piece the fewest rules' texts hold), and tried only on a line that
+  // holds a piece of that bucket; the others (regex rules, texts shorter than four
   // bytes) are `always_` tried. Rules are bits of words (rule i is bit
   // i % 64 of word i / 64); by field f, those of bucket b are
   // gramRules_[f][gramStart_[f][b] .. gramStart_[f][b + 1] - 1].
