@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # ./norva.sh [FOLDER]: installs what building NORVA needs when it is missing
-# (cmake, g++, make, libncurses-dev, with apt-get), builds the program when
-# needed and runs it with FOLDER as the folder holding the household's
-# files. Other arguments (--help, --version, subcommands) go to the program
-# as they are. Works from any directory.
+# (cmake, g++, make, pkg-config, libncurses-dev, libpcre2-dev, with
+# apt-get), builds the program when needed and runs it with FOLDER as the
+# folder holding the household's files. Other arguments (--help,
+# --version, subcommands) go to the program as they are. Works from any
+# directory.
 #
 # Without a FOLDER the household lives in the current directory, except
 # inside this clone, where `git clean -x` would delete it: there it goes to

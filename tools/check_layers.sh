@@ -4,8 +4,8 @@
 # each may include only itself and the folders listed for it:
 #   host <- console <- ui <- household (the books as records) <- lookups
 #   (windows over them) <- modules (checkbook and reports on lookups;
-#   recordfiles and yearend on household; tax on ui; export on
-#   recordfiles; import on lookups) <- app
+#   recordfiles, yearend and rules on household; tax on ui; export on
+#   recordfiles; import on lookups and rules) <- app
 # Every include of a project header counts however it is written: spaces
 # or tabs after the '#' or before the name, and <folder/name.h> as well as
 # "folder/name.h".
@@ -25,8 +25,9 @@ declare -A below=(
   [yearend]="host console ui household"
   [tax]="host console ui"
   [export]="host console ui household recordfiles"
-  [import]="host console ui household lookups"
-  [app]="host console ui household lookups checkbook reports recordfiles yearend tax export import"
+  [rules]="host console ui household"
+  [import]="host console ui household lookups rules"
+  [app]="host console ui household lookups checkbook reports recordfiles yearend tax export rules import"
 )
 
 # Only includes that name one of the project's folders are judged, so that

@@ -11,7 +11,7 @@
 # nothing is missing.
 set -euo pipefail
 
-build_packages=(cmake g++ make libncurses-dev)
+build_packages=(cmake g++ make pkg-config libncurses-dev libpcre2-dev)
 test_packages=("${build_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
   tmux clang libclang-rt-dev clang-format dpkg-dev fakeroot lintian ledger libofx-dev pkgconf)
 

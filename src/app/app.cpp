@@ -94,6 +94,7 @@ const char* UsageText() {
          "       norva merge COPY [FOLDER] (see norva merge --help)\n"
          "       norva backups [--restore NAME] [FOLDER]\n"
          "       norva import FILE ... (see norva import --help)\n"
+         "       norva rules check [FOLDER] (see norva rules --help)\n"
          "\n"
          "NORVA, household accounting on the text terminal (80 x 25 or larger).\n"
          "Every household file is kept in FOLDER, by default the current\n"

@@ -11,7 +11,8 @@
 // norva export WHAT ...: the household's files as CSV or as a journal on
 // stdout (export/export.h), without a terminal and without taking the
 // folder's lock; exit 0 done, 1 a file missing or unreadable, 2 a bad
-// command line. "norva ./export" still starts the program in that folder.
+// command line. "norva ./export" (and "norva ./rules") still start the
+// program in that folder.
 //
 // norva merge COPY [FOLDER] and norva backups [--restore NAME] [FOLDER]:
 // the books' conflict copies and dated backups (app/books_commands.h), also
@@ -21,6 +22,11 @@
 // (import/import.h), on the review screen or, with --dry-run or --apply,
 // without a terminal; exit 0 done, 1 a file or data error, 2 a bad command
 // line, 3 another copy runs in the folder, 4 an account tied to no bank.
+//
+// norva rules check [FOLDER]: the payee rules of rules.txt checked, and
+// what each would set in trans.fil (rules/rules_command.h), read-only as
+// export is; exit 0 no error, 1 an error in the rules or a file missing or
+// unreadable, 2 a bad command line.
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +45,7 @@
 #include "host/terminal_host.h"
 #include "household/books_lock.h"
 #include "import/import.h"
+#include "rules/rules_command.h"
 
 namespace {
 
@@ -58,6 +65,15 @@ class StdoutSink : public norva::ExportSink {
   }
 };
 
+// Enters the folder of a subcommand; false, with a message starting
+// `prefix`, when it cannot.
+bool EnterFolder(const char* prefix, const std::string& folder) {
+  if (folder.empty() || chdir(folder.c_str()) == 0) return true;
+  std::fprintf(stderr, "%s: cannot read the folder \"%s\": %s\n", prefix, folder.c_str(),
+               std::strerror(errno));
+  return false;
+}
+
 int RunExportCommand(const std::vector<std::string>& args) {
   const norva::ExportCommandLine line = norva::ParseExportCommandLine(args);
   switch (line.action) {
@@ -70,11 +86,7 @@ int RunExportCommand(const std::vector<std::string>& args) {
     case norva::ExportCommandLine::Action::kExport:
       break;
   }
-  if (!line.request.folder.empty() && chdir(line.request.folder.c_str()) != 0) {
-    std::fprintf(stderr, "norva export: cannot read the folder \"%s\": %s\n",
-                 line.request.folder.c_str(), std::strerror(errno));
-    return norva::kExportFailed;
-  }
+  if (!EnterFolder("norva export", line.request.folder)) return norva::kExportFailed;
   std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
   StdoutSink out;
   return norva::RunExport(*files, line.request, out, std::cerr);
@@ -194,6 +206,25 @@ int RunImportCommandLine(const std::vector<std::string>& args) {
   return code;
 }
 
+int RunRulesCommand(const std::vector<std::string>& args) {
+  const norva::RulesCommandLine line = norva::ParseRulesCommandLine(args);
+  switch (line.action) {
+    case norva::RulesCommandLine::Action::kHelp:
+      std::fputs(norva::RulesUsageText(), stdout);
+      return std::fflush(stdout) == 0 ? norva::kRulesOk : norva::kRulesFailed;
+    case norva::RulesCommandLine::Action::kBad:
+      std::fprintf(stderr, "norva rules: %s\n%s", line.error.c_str(), norva::RulesUsageText());
+      return norva::kRulesUsage;
+    case norva::RulesCommandLine::Action::kCheck:
+      break;
+  }
+  if (!EnterFolder("norva rules", line.folder)) return norva::kRulesFailed;
+  std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
+  const int status = norva::RunRulesCheck(*files, std::cout, std::cerr);
+  std::cout.flush();
+  return std::cout ? status : norva::kRulesFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,6 +243,9 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::strcmp(argv[1], "import") == 0) {
     return RunImportCommandLine(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "rules") == 0) {
+    return RunRulesCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   norva::CommandLine line =
       norva::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -25,6 +25,7 @@
 
 #include "export/export_text.h"
 #include "host/file_system.h"
+#include "household/archives.h"
 
 namespace norva {
 
@@ -82,9 +83,5 @@ int RunExport(FileSystem& fs, const ExportRequest& request, ExportSink& out, std
 int ExportTransactions(FileSystem& fs, const ExportRequest& request, TextOut& out,
                        std::ostream& err);
 int ExportRecordFile(FileSystem& fs, const ExportRequest& request, TextOut& out, std::ostream& err);
-
-// The names of the year-end archives of the folder (trans.a00 to
-// trans.a99, found regardless of case), oldest year first under `pivot`.
-std::vector<std::string> ArchiveNames(FileSystem& fs, int pivot);
 
 }  // namespace norva

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real norva's command line: --help and --version print and exit 0,
 # a bad command line or folder exits 2 with the usage or a message on
-# stderr, and none of these touches a file (norva export neither). With tmux, `norva FOLDER`
-# starts in FOLDER, and a start that ends on the open error exits 1.
+# stderr, and none of these touches a file (norva export and norva rules
+# neither). With tmux, `norva FOLDER` starts in FOLDER, and a start that
+# ends on the open error exits 1.
 # Usage: command_line_e2e.sh PATH_TO_NORVA
 set -u
 
@@ -119,6 +120,26 @@ grep -qF "$(printf '2\t2026-12-01\t00101\t-12.50\tGrocer\tnew\t')" "$base/out" |
   fail "norva import --undo failed"
 [[ ! -s $dir/trans.fil ]] || fail "norva import --undo: trans.fil is not empty again"
 rm -f "$dir"/*
+# norva rules check: a bad command line exits 2; rules with an error exit 1
+# and are listed with their lines; good rules exit 0 with their counts; the
+# folder may be named; nothing is written.
+run 2 rules
+grep -q "usage: norva rules" "$base/err" || fail "norva rules: no usage on stderr"
+run 0 rules --help
+grep -q "^usage: norva rules check" "$base/out" || fail "norva rules --help: no usage on stdout"
+run 1 rules check
+grep -qF "no rules.txt" "$base/err" || fail "norva rules check: the missing file is not named"
+rules=$base/household
+mkdir "$rules"
+printf 'FOFood%026s%0108d' '' 0 >"$rules/tcode.fil"
+printf 'payee contains "coffee" -> FO\n' >"$rules/rules.txt"
+run 0 rules check "$rules"
+grep -qE '^ +1 +0  payee contains "coffee" -> FO$' "$base/out" || fail "norva rules check: no count"
+printf 'payee contains "tea" -> QQ\n' >>"$rules/rules.txt"
+run 1 rules check "$rules"
+grep -qF 'rules.txt:2: category code "QQ" is not in tcode.fil' "$base/out" ||
+  fail "norva rules check: the unknown code is not reported with its line"
+[[ $(ls -A "$rules") == $'rules.txt\ntcode.fil' ]] || fail "norva rules check wrote: $(ls -A "$rules")"
 
 if ! command -v tmux >/dev/null 2>&1; then
   echo "PASS (tmux not installed: the runs in a terminal were skipped)"

@@ -2,8 +2,8 @@
 # Builds the Debian package of a finished build with cpack -G DEB in a
 # scratch folder and lists it with dpkg-deb: it must hold the program, the
 # help files, the gzipped manual page, copyright and changelog, under /usr,
-# depend on ncursesw, and leave the test runner norva-script out. With
-# --lintian, lintian must find no error in it.
+# depend on ncursesw and PCRE2, and leave the test runner norva-script out.
+# With --lintian, lintian must find no error in it.
 # Usage: package_check.sh [--lintian] BUILD_DIR. Exit 77 (skipped) without
 # cpack or dpkg-deb (or lintian, when asked for).
 set -u
@@ -48,6 +48,7 @@ grep -vE ' \./(usr/.*)?$' "$dir/contents.txt" && fail "files outside /usr"
 
 [[ $(dpkg-deb -f "$deb" Package) == norva ]] || fail "the package is not named norva"
 dpkg-deb -f "$deb" Depends | grep -q "libncursesw6" || fail "no dependency on libncursesw6"
+dpkg-deb -f "$deb" Depends | grep -q "libpcre2-8-0" || fail "no dependency on libpcre2-8-0"
 [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "no maintainer"
 if [[ $lintian == 1 ]]; then
   # Errors only: warnings and notes are advice.
