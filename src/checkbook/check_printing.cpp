@@ -140,8 +140,9 @@ constexpr int kPauseWidth = 54;
 
 // The form as a recurring record holds it, made safe to print and to
 // record: a control character of a file's text is a space, an amount is
-// digits (a blank, as the placeholder has, is 0), and an amount that would
-// read as negative is 0.
+// digits (a blank, as the placeholder has, is 0, as the arithmetic reads
+// it; taken as it lies, the blank would reach the check and trans.fil),
+// and an amount that would read as negative is 0.
 void CleanLoadedRecord(RecurringCheckRecord& r) {
   auto clean = [](char* text, size_t width) {
     for (size_t i = 0; i < width; ++i) {
@@ -179,9 +180,14 @@ class CheckRun : public FormHooks {
   char* Record() override { return reinterpret_cast<char*>(&form_); }
 
   void Start() override {
-    const CheckNumberEntry copy = Working();
-    using CheckNumber = DigitString<5, 0>;
-    (CheckNumber(copy.lastCheckNumber) + CheckNumber("00001")).CopyTo(next_);
+    // The next number is figured once a check, from the last one printed;
+    // Escape back to the date keeps the one typed at the check number.
+    if (newCheck_) {
+      const CheckNumberEntry copy = Working();
+      using CheckNumber = DigitString<5, 0>;
+      (CheckNumber(copy.lastCheckNumber) + CheckNumber("00001")).CopyTo(next_);
+      newCheck_ = false;
+    }
     DrawLayout(n_, kLayout);
     PutText(n_, n_.currentBankName, 4, 14, sizeof n_.currentBankName);
     if (writeError_) {
@@ -292,6 +298,9 @@ class CheckRun : public FormHooks {
   }
 
   FormStep LookUp() {
+    // A deleted record cannot be picked (the window beeps at it): it is no
+    // longer one of the household's checks, and its first byte, the mark,
+    // would be the payee's first letter.
     const int64_t index = PickRecord(n_, kRecurringProfile, *recur_, kPicker);
     RecurringCheckRecord record;
     if (index < 0 || !recur_->Read(index, &record)) {
@@ -361,6 +370,7 @@ class CheckRun : public FormHooks {
     // Told on the next form, so that a check printed is never left
     // unrecorded without a word.
     if (!s_.trans || !AppendTransaction(*s_.trans, t)) writeError_ = "Write Error TRANS.FIL";
+    newCheck_ = true;
     return true;
   }
 
@@ -427,6 +437,7 @@ class CheckRun : public FormHooks {
   char kept_[kNameWidth] = {};
   int64_t link_ = -1;     // the recurring record the form came from or went to
   bool aligned_ = false;  // G pressed at an alignment pause of this run
+  bool newCheck_ = true;  // the next Start begins a check: next_ is figured
   std::optional<std::string_view> writeError_;
 };
 

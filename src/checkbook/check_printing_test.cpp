@@ -216,6 +216,29 @@ TEST_F(CheckPrintingTest, CheckNumberFollowsTheEntryScreensRule) {
   EXPECT_EQ(ReadFile("cknr.fil"), Table("020190", "00100"));
 }
 
+// Escape at the check number goes back to the date with the screen drawn
+// again; a number typed before stays the one offered there, while a check
+// printed offers the number after it.
+TEST_F(CheckPrintingTest, EscapeToTheDateKeepsTheTypedNumber) {
+  struct Case {
+    std::string keys;  // after P and the date
+    const char* offered;
+  };
+  const Case cases[] = {
+      {"500<Enter><Esc><Esc>", "00500"},
+      {"<Enter><Esc><Esc>", "00101"},
+      {"500<Enter><Esc>77<Enter><Esc><Esc>", "00077"},
+      {"500" + HandCheck("5") + "G", "00501"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("cknr.fil", Table("011590", "00100"));
+    EXPECT_FALSE(Run("P031590<Enter>" + c.keys)) << c.keys;
+    EXPECT_EQ(host_->Text(6, 64, 5), c.offered) << c.keys;
+    EXPECT_EQ(host_->Text(1, 75, 3), "P01") << c.keys;
+    EXPECT_EQ(host_->Text(18, 14, 26), "ESCape to end Check Print.") << c.keys;
+  }
+}
+
 // The 000000 of a new bank names no day: Enter on it is refused as a typed
 // date of no calendar is, and the date is asked again.
 TEST_F(CheckPrintingTest, TheOfferedDateMustNameADay) {

@@ -186,24 +186,41 @@ TEST_F(IndexCardTest, ReturnLabelEscapeStepsBack) {
   EXPECT_EQ(host_->Text(23, 1, 31), "Press ESCape to Return to Menu ");
 }
 
-// A count with a point, over 999 or not a number is refused with a message
-// and asked again; the next good count prints.
-TEST_F(IndexCardTest, ReturnLabelCountIsAWholeNumberUpTo999) {
-  for (const char* bad : {"1.5", "1000", "12a"}) {
-    EXPECT_FALSE(Run(std::string("P4") + kReturnAddress + bad + "<Enter>")) << bad;
-    EXPECT_EQ(host_->Text(23, 3, 29), "Labels: whole number 0 to 999") << bad;
-    EXPECT_EQ(host_->Beeps(), 1) << bad;
-    EXPECT_EQ(host_->PrintedText(), "") << bad;
-  }
+// The count is a digits field: a point or a letter beeps and is not
+// echoed, a fifth digit likewise; a count over 999 is refused with a message
+// and asked again, and the next good count prints.
+TEST_F(IndexCardTest, ReturnLabelCountIsDigitsUpTo999) {
   const std::string label = RecordFilesTestData("return_labels.prn").substr(0, 4 * 82 + 4);
-  ASSERT_TRUE(Run(std::string("P4") + kReturnAddress + "1.5<Enter>2<Enter><Esc><Esc>"));
+  struct Case {
+    const char* typed;
+    const char* shown;  // at row 20, column 40
+    int beeps;          // while typing
+    int labels;         // printed after Enter; -1: refused
+  };
+  const Case cases[] = {
+      {"1.5", "15  ", 1, 15},  {"12a", "12  ", 1, 12},   {"a", "    ", 1, 0},
+      {"1000", "1000", 0, -1}, {"12345", "1234", 1, -1}, {"0999", "0999", 0, 999},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Run(std::string("P4") + kReturnAddress + c.typed)) << c.typed;
+    EXPECT_EQ(host_->Text(20, 40, 4), c.shown) << c.typed;
+    EXPECT_EQ(host_->Beeps(), c.beeps) << c.typed;
+    if (c.labels < 0) {
+      EXPECT_FALSE(Run(std::string("P4") + kReturnAddress + c.typed + "<Enter>")) << c.typed;
+      EXPECT_EQ(host_->Text(23, 3, 29), "Labels: whole number 0 to 999") << c.typed;
+      EXPECT_EQ(host_->Beeps(), c.beeps + 1) << c.typed;
+      EXPECT_EQ(host_->PrintedText(), "") << c.typed;
+      continue;
+    }
+    ASSERT_TRUE(Run(std::string("P4") + kReturnAddress + c.typed + "<Enter><Esc><Esc>")) << c.typed;
+    std::string labels;
+    for (int i = 0; i < c.labels; ++i) labels += label;
+    EXPECT_TRUE(host_->PrintedText() == labels)
+        << c.typed << ": " << host_->PrintedText().size() / label.size();
+  }
+  ASSERT_TRUE(Run(std::string("P4") + kReturnAddress + "1000<Enter>2<Enter><Esc><Esc>"));
   EXPECT_EQ(host_->PrintedText(), label + label);
-  // The largest count prints in full.
-  ASSERT_TRUE(Run(std::string("P4") + kReturnAddress + "999<Enter><Esc><Esc>"));
-  std::string labels;
-  for (int i = 0; i < 999; ++i) labels += label;
-  EXPECT_TRUE(host_->PrintedText() == labels) << host_->PrintedText().size() / label.size();
-  EXPECT_FALSE(Run(std::string("P4") + kReturnAddress + "1.5<Enter><Esc>"));
+  EXPECT_FALSE(Run(std::string("P4") + kReturnAddress + "1000<Enter><Esc>"));
   EXPECT_EQ(host_->Text(23, 1, 31), "Press ESCape for previous entry");
 }
 

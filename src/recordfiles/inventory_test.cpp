@@ -120,6 +120,30 @@ TEST_F(InventoryTest, FormRoundTrip) {
   EXPECT_EQ(host_->Text(7, 23, 6), "070190");
 }
 
+// The field being read is highlighted over its value's cells: a date's
+// six, though seven keys may be typed, an amount's ten.
+TEST_F(InventoryTest, HighlightCoversTheValueCells) {
+  struct Case {
+    const char* keys;  // after C, to the field
+    int row, col, cells;
+  };
+  const Case cases[] = {
+      {"<Enter><Enter>", 7, 23, 6},
+      {"<Enter><Enter><Enter>", 7, 50, 10},
+      {"<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>", 13, 45, 6},
+  };
+  WriteFile(kInventoryFileName, Item{.description = "Lamp", .datePurchased = "070190"}.Bytes());
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Run(std::string("C") + c.keys)) << c.keys;
+    EXPECT_EQ(host_->Attr(c.row, c.col - 1), 0x07) << c.keys;
+    for (int i = 0; i < c.cells; ++i) EXPECT_EQ(host_->Attr(c.row, c.col + i), 0x70) << c.keys;
+    EXPECT_EQ(host_->Attr(c.row, c.col + c.cells), 0x07) << c.keys;
+  }
+  // Left with Enter, the date gives its cells back.
+  EXPECT_FALSE(Run("C<Enter><Enter><Enter>"));
+  EXPECT_EQ(host_->Attr(7, 23), 0x07);
+}
+
 // A date may be 000000, not known; any other typed date must name a day.
 // Change keeps a stored date on Enter alone, one that names no day too.
 TEST_F(InventoryTest, DatesAreUnknownOrCalendarDates) {

@@ -136,7 +136,6 @@ constexpr int kCountKeys = 4;
 constexpr int kMaxLabels = 999;
 struct ReturnAddress {
   char lines[kReturnLines][kReturnWidth];
-  char count[kCountKeys];
 };
 
 constexpr FormField ReturnLineField(int line, std::string_view prompt) {
@@ -150,18 +149,18 @@ constexpr FormField ReturnLineField(int line, std::string_view prompt) {
           .blankOnEscape = kReturnWidth};
 }
 
-// The count is taken as text and judged whole: a point or a fifth digit
-// must not turn "1.5" into 15 labels or 1000 into none.
+// The count is digits only (a point or a letter beeps and is not echoed)
+// and is judged whole: its four keys must not turn 1000 into none. The
+// hooks take it, so that the screen keeps it as it was typed.
 constexpr FormField kReturnFields[] = {
     ReturnLineField(0, "Enter Return Address Line 1-->"),
     ReturnLineField(1, "Enter Return Address Line 2-->"),
     ReturnLineField(2, "Enter Return Address Line 3-->"),
     ReturnLineField(3, "Enter Return Address Line 4-->"),
-    {.kind = FieldKind::kText,
+    {.kind = FieldKind::kDigits,
      .row = 20,
      .col = 40,
      .width = kCountKeys,
-     .offset = offsetof(ReturnAddress, count),
      .prompts = {{{20, 1, "Number of Labels to Print  -->", 30}}},
      .blankBeforeRead = kCountKeys,
      .blankOnEscape = kCountKeys},
@@ -181,15 +180,12 @@ constexpr LinePiece kReturn3[] = {Put(0, kReturnLabelLines[2])};
 constexpr LinePiece kReturn4[] = {Put(0, kReturnLabelLines[3])};
 constexpr PrintedCardLine kReturnLabel[] = {{kReturn1}, {kReturn2}, {kReturn3}, {kReturn4}, {}, {}};
 
-// The typed count (space-padded), or -1 when it is no whole number of
-// labels the count can hold.
-int LabelCount(const char* typed) {
-  const std::string_view text = Trimmed(typed, kCountKeys);
+// The count of the field's digits (kCountKeys, with leading '0's; none
+// for an empty entry, which is 0), or -1 when it is more labels than the
+// count can hold.
+int LabelCount(const FieldValue& value) {
   int count = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    count = count * 10 + (c - '0');
-  }
+  for (int i = 0; !value.empty && i < value.size; ++i) count = count * 10 + (value.bytes[i] - '0');
   return count <= kMaxLabels ? count : -1;
 }
 
@@ -209,12 +205,12 @@ class ReturnLabelForm : public FormHooks {
     SetAttr(n_, f.row, f.col, f.width, HighlightAttr(n_.config.entryAttr));
   }
 
-  FormStep Accepted(int i, const FieldValue&) override {
+  FormStep Accepted(int i, const FieldValue& value) override {
     const FormField& f = kReturnFields[i];
     SetAttr(n_, f.row, f.col, f.width, n_.config.entryAttr);
     TakeMessageAway();
     if (i != kCountField) return FormStep::kNext;
-    count_ = LabelCount(address_.count);
+    count_ = LabelCount(value);
     if (count_ >= 0) return FormStep::kNext;
     ShowError(n_, kCountRefused);
     messageShown_ = true;

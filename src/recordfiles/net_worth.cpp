@@ -53,19 +53,23 @@ constexpr PrintText kDoubleRule[] = {
     {0, "====="}, {6, "=============================="}, {50, "==========="}, {67, "==========="}};
 
 // The five sections in print order: heading, the asset.fil class they
-// list, and where their amounts go.
+// list, and where their amounts go. Every section but the first follows an
+// empty line, whether or not the first was printed.
 struct Section {
   std::string_view heading;
   char assetClass;
   bool liability;
+  bool first = false;
 };
-constexpr Section kCurrentAssets{"Current Assets", '1', false};
+constexpr Section kCurrentAssets{"Current Assets", '1', false, true};
 constexpr Section kInvestments{"Investments", '2', false};
 constexpr Section kLongTermAssets{"Long Term Assets", '3', false};
 constexpr Section kLiabilitySections[] = {
     {"Current Liabilities", '4', true},
     {"Long Term Liabilities", '5', true},
 };
+// Every bank line's account column.
+constexpr std::string_view kBankAccount = "1";
 
 // `name` opened as a record file when it is there; null when it is missing
 // or cannot be opened. Nothing is created.
@@ -81,7 +85,8 @@ class Statement {
 
   void Print() {
     pages_.Begin();
-    Begin(kCurrentAssets);
+    // Without the banks there is no Current Assets heading: the class 1
+    // accounts then follow the page header directly.
     Banks();
     Accounts(kCurrentAssets);
     Begin(kInvestments);
@@ -118,10 +123,9 @@ class Statement {
     PrintBlankLine(n_);
   }
 
-  // A section's heading and its underline; every section but the first
-  // after an empty line.
+  // A section's heading and its underline.
   void Begin(const Section& s) {
-    if (sections_++ > 0) PrintBlankLine(n_);
+    if (!s.first) PrintBlankLine(n_);
     ClearPrintLine(n_);
     PutPrintText(n_, 6, s.heading);
     Send();
@@ -137,7 +141,8 @@ class Statement {
     PutPrintText(n_, 6, description);
   }
 
-  // Current Assets: each bank listed in bank.fil with its balance.
+  // The Current Assets heading and each bank listed in bank.fil with its
+  // balance; nothing at all when bank.fil or trans.fil cannot be opened.
   void Banks() {
     FileSystem& fs = n_.host.Files();
     BankTable banks;
@@ -151,17 +156,21 @@ class Statement {
     while (ReadNextTransaction(*trans, r)) CountTransaction(r, OtherTypes::kAdded, balances);
     trans.reset();
     assets_ += WideAmount(balances.total);
+    Begin(kCurrentAssets);
     for (int bank = 1; bank <= kBankCount; ++bank) {
       // A bank is listed when bank.fil reaches into its slot.
       if (banks.byteCount <= static_cast<int>(sizeof(BankNameRecord)) * (bank - 1)) break;
-      const char digit = static_cast<char>('0' + bank);
-      Detail(std::string_view(&digit, 1), Text(banks.slots[bank - 1].name));
+      Detail(kBankAccount, Text(banks.slots[bank - 1].name));
       PutPrintWide(n_, kAssetCol, WideAmount(balances.balance[bank - 1]));
       Send();
     }
   }
 
-  // The asset.fil accounts of the section's class, in file order.
+  // The asset.fil accounts of the section's class, in file order. Each
+  // section reads the whole file for its own class on purpose: accounts are
+  // added in any order, and a reading that stopped at the first account of
+  // another class would leave out, unseen, every account of an unsorted
+  // file that comes after it.
   void Accounts(const Section& s) {
     std::unique_ptr<RecordFile> file =
         OpenIfThere(n_.host.Files(), kAssetFileName, sizeof(AssetRecord));
@@ -191,15 +200,17 @@ class Statement {
     });
   }
 
-  // One line: the current values of every live item of the inventory.
+  // One line: the current values of every live item of the inventory; no
+  // line when the inventory cannot be opened.
   void Inventory() {
+    std::unique_ptr<RecordFile> file =
+        OpenIfThere(n_.host.Files(), kInventoryFileName, sizeof(InventoryRecord));
+    if (!file) return;
     WideAmount total;
-    if (std::unique_ptr<RecordFile> file =
-            OpenIfThere(n_.host.Files(), kInventoryFileName, sizeof(InventoryRecord))) {
-      ForEachLiveRecord(*file, [&](const char* bytes) {
-        total += Amount(reinterpret_cast<const InventoryRecord*>(bytes)->currentValue);
-      });
-    }
+    ForEachLiveRecord(*file, [&](const char* bytes) {
+      total += Amount(reinterpret_cast<const InventoryRecord*>(bytes)->currentValue);
+    });
+    file.reset();
     assets_ += total;
     Detail("3", "Household Inventory");
     PutPrintWide(n_, kAssetCol, total);
@@ -227,9 +238,10 @@ class Statement {
     PutPrintWide(n_, kLiabilityCol, balanced);
     Send();
     PrintBlankLine(n_);
-    // Nothing follows the last line but the form feed: no page for it.
+    // The last line counts as every other: when it fills the page, the
+    // next page's header comes before the closing form feed.
     Build(kDoubleRule);
-    PrintTheLine(n_);
+    Send();
     pages_.End();
     EndPrintJob(n_);
   }
@@ -241,7 +253,6 @@ class Statement {
 
   Norva& n_;
   Paginator pages_;
-  int sections_ = 0;
   WideAmount assets_;
   WideAmount liabilities_;
 };

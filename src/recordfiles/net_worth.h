@@ -15,8 +15,9 @@ namespace norva {
 void RunNetWorth(Norva& n);
 
 // The statement alone, on the printer:
-//   Current Assets         each bank of bank.fil with its balance, then
-//                          the asset.fil accounts of class 1
+//   Current Assets         each bank of bank.fil with its balance (account
+//                          column "1"), then the asset.fil accounts of
+//                          class 1
 //   Investments            every invst.fil holding (its extended price),
 //                          then the accounts of class 2
 //   Long Term Assets       one "Household Inventory" line, the total of the
@@ -27,12 +28,14 @@ void RunNetWorth(Norva& n);
 // takes its accounts from the whole of asset.fil in file order, so the
 // file need not be sorted. Accounts of any other class and deleted records
 // are never printed or counted. A file that cannot be opened leaves out its
-// lines (bank.fil or trans.fil: the bank lines; the inventory: its total is
-// zero); every heading is always printed. Totals are kept wide and a value
-// that does not fit its printed field is printed as asterisks, never with
-// the wrong sign. Lines: 56 counted lines a page, then a form feed and the
-// page header; the statement ends with a form feed. A failed printout is
-// told at the end (EndPrintJob).
+// lines: bank.fil or trans.fil the Current Assets heading and the bank
+// lines (the class 1 accounts then follow the page header without a
+// heading), the inventory its Household Inventory line; every other heading
+// is always printed. Totals are kept wide and a value that does not fit its
+// printed field is printed as asterisks, never with the wrong sign. Lines:
+// 56 counted lines a page, the last line of the statement too, then a form
+// feed and the page header; the statement ends with a form feed. A failed
+// printout is told at the end (EndPrintJob).
 void PrintNetWorth(Norva& n);
 
 }  // namespace norva

@@ -23,6 +23,7 @@ using testing::BankFileBytes;
 using testing::Deleted;
 using testing::InvestmentBytes;
 using testing::Item;
+using testing::Padded;
 using testing::ReadFile;
 using testing::RecordFilesTestData;
 using testing::TransactionBytes;
@@ -150,13 +151,16 @@ TEST_F(NetWorthTest, NineBanks) {
   for (char bank = '1'; bank <= '9'; ++bank) {
     const std::vector<std::string> lines = LinesDescribed(printed, std::string("Bank ") + bank);
     ASSERT_EQ(lines.size(), 1u) << bank;
+    // Every bank line's account is "1", whatever the bank.
+    EXPECT_EQ(lines[0].substr(0, 6), "1     ") << bank;
     EXPECT_EQ(lines[0].substr(51, 10), std::string("    ") + bank + "00.00") << bank;
   }
   EXPECT_EQ(LineStarting(printed, "      Totals").substr(51, 10), "   4500.00");
 }
 
-// asset.fil holding only its placeholder, no other file: every heading and
-// the inventory line are printed, and no file is created.
+// asset.fil holding only its placeholder, no other file: the placeholder
+// follows the header without a heading (no bank files), every later heading
+// is printed, there is no inventory line, and no file is created.
 TEST_F(NetWorthTest, PlaceholderOnlyCreatesNothing) {
   WriteFile(kAssetFileName, AssetBytes("10000", "Cash", "000000000"));
   ASSERT_TRUE(Run("G"));
@@ -200,8 +204,9 @@ TEST_F(NetWorthTest, TotalsThatDoNotFit) {
   }
 }
 
-// 56 counted lines a page: the header's three, the first heading's two and
-// 51 accounts; then a form feed, the header, and the count from zero.
+// 56 counted lines a page: the header's three and 53 accounts (without
+// bank files there is no Current Assets heading); then a form feed, the
+// header, and the count from zero.
 TEST_F(NetWorthTest, PagesBreakAfter56Lines) {
   std::string assets;
   for (int i = 0; i < 60; ++i)
@@ -211,10 +216,82 @@ TEST_F(NetWorthTest, PagesBreakAfter56Lines) {
   const std::string printed = host_->PrintedText();
   const std::string header = RecordFilesTestData("net_worth.prn").substr(0, 3 * 82 + 2 * 2);
   ASSERT_EQ(printed.substr(0, header.size()), header);
-  const size_t pageEnd = header.size() + 2 * 82 + 51 * 82;
+  const size_t pageEnd = header.size() + 53 * 82;
   EXPECT_EQ(printed.substr(pageEnd, 1 + header.size()), "\f" + header);
-  EXPECT_EQ(printed.substr(pageEnd + 1 + header.size(), 5), "11051");
+  EXPECT_EQ(printed.substr(pageEnd + 1 + header.size(), 5), "11053");
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
+}
+
+// The statement's last line counts as any other: when it is the one that
+// fills the page, the header of a next page follows before the closing form
+// feed. With class 1 accounts only and no other file, 16 lines besides them:
+// the header's three, four headings of two and the closing block's five.
+TEST_F(NetWorthTest, LastLineThatFillsThePage) {
+  const std::string header = RecordFilesTestData("net_worth.prn").substr(0, 3 * 82 + 2 * 2);
+  const std::string doubleRule = LineStarting(RecordFilesTestData("net_worth.prn"), "=====");
+  struct Case {
+    int accounts;
+    std::string end;  // what follows the double rule
+    int formFeeds;
+  };
+  const Case cases[] = {
+      {39, "\n\r\f", 1},
+      {40, "\n\r\f" + header + "\f", 2},
+  };
+  for (const Case& c : cases) {
+    testing::ScopedTempDir dir;
+    std::string assets;
+    for (int i = 0; i < c.accounts; ++i)
+      assets += AssetBytes("1" + std::to_string(1000 + i), "Acct", "000000100");
+    WriteFile(kAssetFileName, assets);
+    ASSERT_TRUE(Run("G"));
+    const std::string printed = host_->PrintedText();
+    EXPECT_TRUE(printed.ends_with(doubleRule + c.end)) << c.accounts;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), c.formFeeds) << c.accounts;
+  }
+}
+
+// A file that cannot be opened leaves out its lines: bank.fil or trans.fil
+// the Current Assets heading and the bank lines, the inventory its line.
+// The class 1 account then follows the header, and the Investments heading
+// still follows an empty line.
+TEST_F(NetWorthTest, MissingFilesLeaveOutTheirLines) {
+  struct Case {
+    bool bankFile;
+    bool transFile;
+    bool inventoryFile;
+    const char* totalAssets;  // banks 45.00, fund 100.00, cash 150.00, inventory 800.00
+  };
+  const Case cases[] = {
+      {true, true, true, "   1095.00"},
+      {false, true, true, "   1050.00"},
+      {true, false, false, "    250.00"},
+      {true, true, false, "    295.00"},
+  };
+  const std::string cashLine = Padded("10000 Cash", 80).replace(51, 10, "    150.00");
+  for (const Case& c : cases) {
+    testing::ScopedTempDir dir;
+    WriteHousehold();
+    WriteFile(kAssetFileName, AssetBytes("10000", "Cash", "000015000"));
+    if (!c.bankFile) std::filesystem::remove(kBankFileName);
+    if (!c.transFile) std::filesystem::remove(kTransactionFileName);
+    if (!c.inventoryFile) std::filesystem::remove(kInventoryFileName);
+    const bool banks = c.bankFile && c.transFile;
+    const std::string where =
+        std::to_string(c.bankFile) + std::to_string(c.transFile) + std::to_string(c.inventoryFile);
+    ASSERT_TRUE(Run("G"));
+    const std::string printed = host_->PrintedText();
+    const std::string header = RecordFilesTestData("net_worth.prn").substr(0, 3 * 82 + 2 * 2);
+    EXPECT_EQ(printed.find("Current Assets") != std::string::npos, banks) << where;
+    EXPECT_EQ(LinesDescribed(printed, "First National").size(), banks ? 1u : 0u) << where;
+    EXPECT_EQ(LinesDescribed(printed, "Household Inventory").size(), c.inventoryFile ? 1u : 0u)
+        << where;
+    if (!banks) {
+      EXPECT_EQ(printed.substr(header.size(), 82), cashLine + "\n\r") << where;
+    }
+    EXPECT_NE(printed.find(cashLine + "\n\r\r\n      Investments"), std::string::npos) << where;
+    EXPECT_EQ(LineStarting(printed, "      Totals").substr(51, 10), c.totalAssets) << where;
+  }
 }
 
 // A statement over five pages, with accounts in every section and 40

@@ -194,7 +194,11 @@ void AddExemptionPhaseOut(const char year[2], int status, TaxWorksheet& w) {
   if (limit == nullptr) return;
   int against = Compare(w.taxableIncome.digits, limit);
   if (against < 0) return;
-  // At the limit itself the 33% row already holds status 3's fixed amount.
+  // Status 3's fixed amount is added above the limit only. At the limit
+  // itself the income is still in the 33% row, whose tax already takes in
+  // what the fixed amount stands for; adding it there as well would charge
+  // it twice for that one figure, and the tax of the limit would lie 2,109.25
+  // above that of a cent more. The printed schedules make the same cut.
   if (status == 3 && against > 0) Add(w.tax, w.tax.digits, PhaseOutFixedAmount(year));
   char ofExemptions[kN];
   MultiplyByFactor(w.personalExemptions.digits, kPhaseOutRate, ofExemptions);
@@ -398,6 +402,10 @@ std::string_view BalanceDueLabel(const TaxWorksheet& w) {
 }
 
 bool CalcScheduleA(Norva& n, TaxWorksheet& w) {
+  // The personal-interest share and the limitations are those of the year
+  // typed, not of whatever table the last Calc Tax happened to load (all
+  // zeros before the first): a Schedule A figured for one year with
+  // another's share would carry a wrong total to the Form 1040.
   if (!LoadTable(n, w)) return false;
   const LongTaxTable& table = n.tables.Get<TaxTableState>().table;
   // The limitations go by the filing status.
@@ -407,6 +415,11 @@ bool CalcScheduleA(Norva& n, TaxWorksheet& w) {
     ShowTaxMessage(n, kStatusNotValid);
     return false;
   }
+  // The floors of lines 3 and 23 are taken of the adjusted gross income of
+  // the entries as they stand, not of the copy the last Calc Tax left in
+  // the worksheet: that copy is zero until the first calculation (and after
+  // F7), which would make every medical and miscellaneous expense
+  // deductible, and it is stale after any income changed since.
   CarriedAmount total;
   CarriedAmount agi;
   AdjustedGrossIncome(w, total, agi);

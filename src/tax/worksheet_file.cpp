@@ -113,6 +113,11 @@ bool IsRefusedWorksheetName(std::string_view name) {
   return IsOwnFileName(name);
 }
 
+// A file is taken whole or not at all. Read over the worksheet as it lies,
+// a shorter file would leave the amounts past its end from the last return
+// mixed with this one's, and a file of other bytes would put letters where
+// the arithmetic reads digits; both would then be figured and saved as a
+// return. Such a file is "Not a Worksheet File" and the worksheet stays.
 bool IsWorksheetImage(const char* bytes, size_t len) {
   if (len != kWorksheetFileBytes) return false;
   for (size_t i = 0; i < kWorksheetFileBytes; ++i)

@@ -47,7 +47,9 @@ FormStep LeaveSheet(WorksheetRun& run);
 // One entry field of a worksheet screen, or `count` of them on the rows
 // below one another, 9 bytes apart in the record (Schedule B's lists).
 // Fields without decimals and fewer than nine digits (year, status,
-// exemptions) are typed as digits and shown as the digits they hold.
+// exemptions) are typed as digits and shown after entry as a figure, their
+// leading zeros blank; `rawWhenRedrawn` ones show the digits they hold when
+// the whole screen is shown again.
 struct WorksheetField {
   int offset;
   int row;
@@ -57,6 +59,7 @@ struct WorksheetField {
   uint16_t help;
   std::array<std::string_view, 5> prompts;
   int count = 1;
+  bool rawWhenRedrawn = false;
 };
 
 // A value the screen shows besides its entry fields.
@@ -90,7 +93,7 @@ constexpr int kAmountCells = kAmountDigits + 2;  // digits, point, minus
 // --- Form 1040 (F01) ---------------------------------------------------
 
 constexpr WorksheetField kForm1040Fields[] = {
-    {AT(taxYear), 3, 8, 3, 0, 210, {"Enter two position year."}},
+    {AT(taxYear), 3, 8, 3, 0, 210, {"Enter two position year."}, 1, true},
     {AT(filingStatus),
      3,
      21,
@@ -99,7 +102,9 @@ constexpr WorksheetField kForm1040Fields[] = {
      215,
      {"Filing Status - 1 Single", "                2 Married Joint Rtn",
       "                3 Married Separate Rtn", "                4 Head of Household",
-      "                5 Widower w/dep Child"}},
+      "                5 Widower w/dep Child"},
+     1,
+     true},
     {AT(exemptionCount), 4, 25, 2, 0, 220, {"Total Number of Exemptions Claimed"}},
     {AT(wages), 6, 28, 9, 2, 225, {"Wages, Salaries, Tips, etc."}},
     {AT(interestIncome), 7, 28, 9, 2, 230, {"Interest Income", "(From Schedule B if over $400)"}},
@@ -500,14 +505,20 @@ class WorksheetRun : public FormHooks {
     for (const WorksheetField& f : screen.fields) {
       for (int k = 0; k < f.count; ++k) {
         const bool digitsOnly = f.decimals == 0 && f.digits < kAmountDigits;
+        // An amount keeps the first two decimals typed ("12.345" is
+        // 12.34); only too many whole digits are refused, and the refusal
+        // blanks every cell the value takes, its minus too.
         fields_.push_back(FormField{.kind = digitsOnly ? FieldKind::kDigits : FieldKind::kAmount,
                                     .row = f.row + k,
                                     .col = f.col,
                                     .width = f.digits,
                                     .offset = f.offset + k * kAmountDigits,
                                     .digits = f.digits,
-                                    .decimals = f.decimals});
+                                    .decimals = f.decimals,
+                                    .blankOnRefusal = digitsOnly ? 0 : kAmountCells,
+                                    .cutDecimals = !digitsOnly});
         entries_.push_back(&f);
+        entered_.push_back(false);
       }
     }
     form_.fields = fields_;
@@ -532,7 +543,8 @@ class WorksheetRun : public FormHooks {
       screen_.restoreMessageLine(n_);
       messageField_ = -1;
     }
-    if (lit_ >= 0) ShowEntry(lit_);
+    // A field left with an arrow key.
+    if (lit_ >= 0) ShowEntry(lit_, Shown::kEntered);
     lit_ = i;
     const FormField& f = fields_[i];
     SetAttr(n_, f.row, f.col, Cells(i), HighlightAttr(n_.config.entryAttr));
@@ -540,14 +552,14 @@ class WorksheetRun : public FormHooks {
   }
 
   FormStep Accepted(int i, const FieldValue&) override {
-    ShowEntry(i);
+    ShowEntry(i, Shown::kEntered);
     lit_ = -1;
     return FormStep::kNext;
   }
 
   FormStep FunctionKey(int i, int key) override {
-    // Typed text goes: the field shows its value again.
-    ShowEntry(i);
+    // Typed text goes: the field shows its value again, as it showed it.
+    ShowEntry(i, Shown::kAsBefore);
     lit_ = -1;
     if (key == 1) {
       ShowHelp(n_, entries_[i]->help);
@@ -579,11 +591,28 @@ class WorksheetRun : public FormHooks {
     if (magnitude) BlankCells(n_, row, col + kAmountCells - 1, 1);
   }
 
-  // An entry field's value in entryAttr.
-  void ShowEntry(int i) {
+  // How an entry field's value is shown again.
+  enum class Shown {
+    kRedrawn,   // with the whole screen
+    kEntered,   // when the field is left
+    kAsBefore,  // as it was last shown
+  };
+
+  // An entry field's value in entryAttr. The digit fields show a figure
+  // with its leading zeros blank, as an amount is shown; the year and the
+  // status on a redrawn screen their digits. The figure carries no sign: a
+  // leading 9 is a digit here (status 9, year 990), not a negative.
+  void ShowEntry(int i, Shown how) {
     const FormField& f = fields_[i];
+    if (how != Shown::kAsBefore) entered_[i] = how == Shown::kEntered;
     if (f.kind == FieldKind::kDigits) {
-      PutText(n_, Record() + f.offset, f.row, f.col, f.digits);
+      const char* digits = Record() + f.offset;
+      char text[kAmountDigits];
+      if (entered_[i] || !entries_[i]->rawWhenRedrawn) {
+        BlankLeadingZeros(digits, f.digits, text);
+        digits = text;
+      }
+      PutText(n_, digits, f.row, f.col, f.digits);
     } else {
       ShowAmountAt(f.offset, f.row, f.col, false);
     }
@@ -591,7 +620,7 @@ class WorksheetRun : public FormHooks {
   }
 
   void ShowAll() {
-    for (int i = 0; i < static_cast<int>(fields_.size()); ++i) ShowEntry(i);
+    for (int i = 0; i < static_cast<int>(fields_.size()); ++i) ShowEntry(i, Shown::kRedrawn);
     for (const ShownValue& v : screen_.values) ShowAmountAt(v.offset, v.row, v.col, v.magnitude);
     if (screen_.sheet == Sheet::kForm1040 && labelShown_) {
       PutText(n_, BalanceDueLabel(w_), 16, 41);
@@ -712,6 +741,7 @@ class WorksheetRun : public FormHooks {
   TaxWorksheet& w_;
   std::vector<FormField> fields_;
   std::vector<const WorksheetField*> entries_;  // the table row of each field
+  std::vector<bool> entered_;                   // each field last shown as left, not redrawn
   Form form_;
   int lit_ = -1;           // the field shown in the reverse attribute
   int messageField_ = -1;  // a message on row 24 stays while this field is read

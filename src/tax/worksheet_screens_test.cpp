@@ -147,7 +147,6 @@ TEST_F(EstimatorTest, AmountsThatDoNotFitAreRefusedOnTheMessageLine) {
   } cases[] = {
       {"9999999", "Amount too large"},   // would read as negative
       {"12345678", "Amount too large"},  // eight integer digits
-      {"1.234", "Only 2 decimal places allowed"},
       {"1.2.3", "Only one decimal point allowed"},
   };
   for (const Case& c : cases) {
@@ -164,6 +163,65 @@ TEST_F(EstimatorTest, AmountsThatDoNotFitAreRefusedOnTheMessageLine) {
   EXPECT_EQ(std::string(W().wages, 9), "099999999");
   EXPECT_EQ(Shown(6, 28), "999999.99");
   EXPECT_EQ(CursorRow(), 7);
+  // A refusal blanks every cell of the value it was typed over, the last
+  // decimal and a minus too (a negative read from a file).
+  std::memcpy(W().wages, "999999500", 9);
+  EXPECT_FALSE(Run(std::string(kIn) + Downs(3)));
+  EXPECT_EQ(host.Text(6, 28, 11), "      5.00-");
+  EXPECT_FALSE(Run(std::string(kIn) + Downs(3) + "12345678<Enter>"));
+  EXPECT_EQ(host.Text(6, 28, 11), std::string(11, ' '));
+  EXPECT_EQ(std::string(W().wages, 9), "999999500");
+}
+
+// Decimals beyond the second are cut, not refused nor rounded.
+TEST_F(EstimatorTest, AmountsKeepTheirFirstTwoDecimals) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"12.345", "000001234"},
+      {"1.239", "000000123"},
+      {"1234567.8", "123456780"},
+      {".00001", "000000000"},
+  };
+  for (const Case& c : cases) {
+    const int beeps = host.Beeps();
+    EXPECT_FALSE(Run(std::string(kIn) + Downs(3) + c.typed + "<Enter>")) << c.typed;
+    EXPECT_EQ(std::string(W().wages, 9), c.stored) << c.typed;
+    EXPECT_EQ(host.Beeps(), beeps) << c.typed;
+    EXPECT_EQ(Line24(), kLine) << c.typed;
+    EXPECT_EQ(CursorRow(), 7) << c.typed;
+  }
+}
+
+// The year, status and exemptions are shown as figures once entered (their
+// leading zeros blank); a redrawn screen shows the year and the status as
+// their digits and the exemptions as a figure. A key without an action
+// leaves the field as it was shown.
+TEST_F(EstimatorTest, HeadFieldsShownAsFiguresOnceEntered) {
+  struct Case {
+    const char* keys;
+    const char* year;  // at (3, 8), (3, 21) and (4, 25)
+    const char* status;
+    const char* exemptions;
+  } cases[] = {
+      {"", "000", "0", "  "},
+      {"<Down>", "   ", "0", "  "},
+      {"90<Enter>1<Enter>12<Enter>", " 90", "1", "12"},
+      {"190<Enter>1<Enter>1<Enter>", "190", "1", " 1"},
+      {"90<Enter>1<Enter>1<Enter><F2><Esc>", "090", "1", " 1"},
+      {"90<Enter>1<Enter>1<Enter><F7>", "000", "0", "  "},
+      {"90<Enter><Up><F5>", " 90", " ", "  "},  // the status left with Up
+      {"<F5>", "000", "0", "  "},
+      {"90<Enter>9<Enter>", " 90", "9", "  "},  // no sign: 9 is no negative
+  };
+  for (const Case& c : cases) {
+    n.tables.Release<TaxWorksheet>();
+    EXPECT_FALSE(Run(std::string(kIn) + c.keys)) << c.keys;
+    EXPECT_EQ(host.Text(3, 8, 3), c.year) << c.keys;
+    EXPECT_EQ(host.Text(3, 21, 1), c.status) << c.keys;
+    EXPECT_EQ(host.Text(4, 25, 2), c.exemptions) << c.keys;
+  }
 }
 
 TEST_F(EstimatorTest, ArrowsRunRoundAndKeysWithoutActionKeepTheField) {

@@ -1,5 +1,6 @@
 #include "ui/fields.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console/screen.h"
@@ -12,9 +13,10 @@ namespace {
 // The loop every amount field shares: read, check, refuse with a message
 // and read again, or hand the value over. `convert` checks the typed text
 // and, when it makes a value, writes it to its digit field.
-// `ended` and `notice` as ReadAmountEntry takes them (either may be null).
+// `ended` and `notice` as ReadAmountEntry takes them (either may be null);
+// a refusal blanks `blank` cells.
 template <class Convert>
-AmountEntry ReadCheckedAmount(Norva& n, int row, int col, int capacity, int decimals,
+AmountEntry ReadCheckedAmount(Norva& n, int row, int col, int capacity, int decimals, int blank,
                               KeyFlags* ended, const AmountNotice* notice, Convert convert) {
   bool refused = false;
   auto clear = [&] {
@@ -42,7 +44,7 @@ AmountEntry ReadCheckedAmount(Norva& n, int row, int col, int capacity, int deci
         notice->show(n, AmountTextMessage(problem, decimals));
       else
         ShowError(n, AmountTextMessage(problem, decimals));
-      FillChars(n, row, col, capacity, ' ');
+      FillChars(n, row, col, blank, ' ');
       refused = true;
       continue;
     }
@@ -55,12 +57,13 @@ AmountEntry ReadCheckedAmount(Norva& n, int row, int col, int capacity, int deci
 
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount, int digits,
                             int decimals, KeyFlags* ended, const AmountNotice* notice,
-                            bool cutDecimals) {
+                            bool cutDecimals, int refusedCells) {
   // Cut decimals are checked against the most a parse holds, so that only
   // the whole-number part can be refused.
   constexpr int kParsedDecimals = kMaxDigits / 2;
   return ReadCheckedAmount(
-      n, row, col, capacity, decimals, ended, notice, [&](const InputBuffer& in) {
+      n, row, col, capacity, decimals, std::max(capacity, refusedCells), ended, notice,
+      [&](const InputBuffer& in) {
         AmountTextProblem problem = CheckAmountText(in.chars, in.count, digits - decimals,
                                                     cutDecimals ? kParsedDecimals : decimals);
         if (problem != AmountTextProblem::kOk) return problem;
@@ -74,16 +77,17 @@ AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amou
 }
 
 AmountEntry ReadDollarEntry(Norva& n, int row, int col, int capacity, char* dollars, int digits) {
-  return ReadCheckedAmount(n, row, col, capacity, 0, nullptr, nullptr, [&](const InputBuffer& in) {
-    int point = 0;
-    while (point < in.count && in.chars[point] != '.') ++point;
-    // The field takes only digits and points, so the whole part can only be
-    // too long; the cents behind the point are no concern of a budget.
-    AmountTextProblem problem = CheckAmountText(in.chars, point, digits, 0);
-    if (problem != AmountTextProblem::kOk) return problem;
-    ParsedToDigits(ParseAmount(in.chars, point), digits, 0, dollars);
-    return AmountTextProblem::kOk;
-  });
+  return ReadCheckedAmount(
+      n, row, col, capacity, 0, capacity, nullptr, nullptr, [&](const InputBuffer& in) {
+        int point = 0;
+        while (point < in.count && in.chars[point] != '.') ++point;
+        // The field takes only digits and points, so the whole part can only be
+        // too long; the cents behind the point are no concern of a budget.
+        AmountTextProblem problem = CheckAmountText(in.chars, point, digits, 0);
+        if (problem != AmountTextProblem::kOk) return problem;
+        ParsedToDigits(ParseAmount(in.chars, point), digits, 0, dollars);
+        return AmountTextProblem::kOk;
+      });
 }
 
 void BlankLeadingZeros(const char* digits, int width, char* dest) {

@@ -38,11 +38,13 @@ struct AmountNotice {
 // of the message box. With `ended`, the field's KeyFlags are copied there
 // (which function or arrow key made an empty entry). With `cutDecimals`
 // more decimals than `decimals` are no refusal: the first `decimals` of
-// them are kept and the rest cut, not rounded.
+// them are kept and the rest cut, not rounded. A refusal blanks
+// `refusedCells` cells rather than `capacity` when they are more (a field
+// whose shown value is wider than what may be typed).
 AmountEntry ReadAmountEntry(Norva& n, int row, int col, int capacity, char* amount,
                             int digits = kAmountDigits, int decimals = kAmountDecimals,
                             KeyFlags* ended = nullptr, const AmountNotice* notice = nullptr,
-                            bool cutDecimals = false);
+                            bool cutDecimals = false, int refusedCells = 0);
 
 // A whole-dollar field (the budgets) read as ReadAmountEntry reads an
 // amount, into `digits` (1 to 9) unsigned digits at `dollars`: the digits

@@ -136,7 +136,7 @@ Read ReadOnce(Norva& n, const FormField& f, char* out, KeyFlags& ended,
       char amount[kMaxDigits];
       const bool number = f.kind == FieldKind::kNumber;
       switch (ReadAmountEntry(n, f.row, f.col, f.width, amount, f.digits, f.decimals, &ended,
-                              notice, f.cutDecimals)) {
+                              notice, f.cutDecimals, f.blankOnRefusal)) {
         case AmountEntry::kEscape:
           return Read::kEscape;
         case AmountEntry::kEmpty:

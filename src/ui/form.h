@@ -94,7 +94,9 @@ struct FormField {
   OnEmpty empty = OnEmpty::kAccept;
   int blankBeforeRead = 0;  // cells blanked at (row, col) before each read
   int blankOnEscape = 0;    // cells blanked when Escape steps back from the field
-  int blankOnRefusal = 0;   // cells blanked when a refused date is asked again
+  // Cells blanked when a refused value is asked again: a date, or (when
+  // more than `width`) an amount whose shown value is wider than its keys.
+  int blankOnRefusal = 0;
   TextChars chars = TextChars::kPrintable;
   bool cutDecimals = false;               // kAmount, kNumber
   int numberDigits = 5;                   // kNumber: the whole-number digits stored

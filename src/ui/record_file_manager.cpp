@@ -41,8 +41,12 @@ const ListKey* FindListKey(const WholeKey& k);
 
 bool IsTextKind(FieldKind kind) { return kind == FieldKind::kText || kind == FieldKind::kCode; }
 
-// The cells a field's value takes on the form.
-int ValueCells(const FormField& f) { return f.kind == FieldKind::kDate ? 6 : f.width; }
+// The cells a field's value takes on the form: a date six, even one typed
+// as a number of seven keys (room for a point).
+int ValueCells(const FormField& f) {
+  const bool numberDate = f.kind == FieldKind::kNumber && f.dateRule != DateRule::kByKind;
+  return f.kind == FieldKind::kDate || numberDate ? 6 : f.width;
+}
 
 // A field's empty value: spaces for text, '0' digits for numbers.
 void ClearField(const FormField& f, char* record) {
