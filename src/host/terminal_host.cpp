@@ -345,11 +345,11 @@ uint8_t TerminalHost::ReadKey() {
       if (errno == EINTR || NowMs() - waitStarted >= kKeyPollMs / 2) continue;
       // Input that keeps failing means the terminal is gone, closed before
       // its hangup arrived (or with none coming): end the run as the hangup
-      // would, so that the screens save what they keep on the way out.
-      if (++failures > 100) {
-        Restore();
-        throw RunInterrupted{0, "the terminal stopped answering"};
-      }
+      // would, so that the screens save what they keep on the way out. The
+      // terminal is put back only after that (the host's destruction): until
+      // then the end signals must keep their handlers, or the hangup that
+      // follows would end the process in the middle of the saving.
+      if (++failures > 100) throw RunInterrupted{0, "the terminal stopped answering"};
       continue;
     }
     failures = 0;
