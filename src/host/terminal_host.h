@@ -61,6 +61,11 @@ class TerminalHost : public Host {
   // Also false when writing out the spool failed while the program waited
   // for a key since the last call, so no lost output goes unreported.
   bool FlushPrinter() override;
+  bool FinishPrintJob() override;
+  CommandOutcome RunPrinterCommand(const std::string& command,
+                                   const std::vector<uint8_t>& input) override {
+    return RunCommandWithInput(command, input, kPrinterCommandSeconds * 1000);
+  }
   HostDate Today() override;
   std::unique_ptr<uint8_t[]> AllocateBlock(size_t bytes) override;
   FileSystem& Files() override { return *files_; }
