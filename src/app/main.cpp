@@ -8,6 +8,10 @@
 // SIGQUIT, SIGTERM or SIGHUP ended the run (after the screens saved what
 // they keep).
 //
+// --printer COMMAND (or NORVA_PRINTER in the environment) hands each
+// finished print job to COMMAND as well; norva view [FOLDER] shows norva.prn
+// on the terminal (exit 0, 1 without a usable terminal).
+//
 // norva export WHAT ...: the household's files as CSV or as a journal on
 // stdout (export/export.h), without a terminal and without taking the
 // folder's lock; exit 0 done, 1 a file missing or unreadable, 2 a bad
@@ -16,6 +20,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -86,7 +91,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "norva: %s\n%s", line.error.c_str(), norva::UsageText());
       return 2;
     case norva::CommandLine::Action::kRun:
+    case norva::CommandLine::Action::kView:
       break;
+  }
+  if (!line.printerGiven) {
+    // The user's standing choice of printer, as --printer would give it.
+    const char* printer = std::getenv("NORVA_PRINTER");
+    if (printer != nullptr) line.printerCommand = printer;
   }
   if (!line.folder.empty() && chdir(line.folder.c_str()) != 0) {
     std::fprintf(stderr, "norva: cannot work in the folder \"%s\": %s\n", line.folder.c_str(),
@@ -99,9 +110,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", norva::WrapWords("norva: " + host.Error(), 79).c_str());
     return 1;
   }
+  norva::RunSettings settings;
+  settings.centuryPivot = line.centuryPivot;
+  settings.printerCommand = line.printerCommand;
+  settings.printerRaw = line.printerRaw;
   int code = 0;
   try {
-    code = norva::RunNorva(host, line.centuryPivot);
+    code = line.action == norva::CommandLine::Action::kView ? norva::RunPrintoutViewerAlone(host)
+                                                            : norva::RunNorva(host, settings);
   } catch (const norva::RunInterrupted& ended) {
     // The screens have saved what they keep; the host's destruction puts
     // the terminal back.

@@ -17,6 +17,9 @@ namespace norva {
 // written when the folder is taken or a file is missing): the program then
 // ends.
 bool StartUp(Norva& n);
+// The colours of norva.cfg when it is there (kColourOff otherwise); nothing
+// is written.
+void ReadConfigOnly(Norva& n);
 
 // The main-menu loop, until End or Escape; End's farewell is on the screen
 // when it returns. Before any item but Year End, Help, Color Option and End
