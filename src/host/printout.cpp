@@ -119,7 +119,7 @@ bool ParseSpoolIndex(std::string_view text, std::vector<PrintJobPages>* jobs) {
     text.remove_prefix(lineEnd + 1);
     if (job.start == 0) {
       jobs->clear();
-    } else if (jobs->empty() || jobs->back().end != job.start) {
+    } else if (!jobs->empty() && jobs->back().end != job.start) {
       return false;
     }
     jobs->push_back(std::move(job));
@@ -148,20 +148,25 @@ std::vector<PrintJobPages> LoadSpoolIndex(FileSystem& files, const std::string& 
   const bool read = files.OpenForReading(indexName, &index) == OpenResult::kOk &&
                     ReadWhole(*index, &text) && ParseSpoolIndex(text, &jobs);
   index.reset();
-  if (!read || (!jobs.empty() && (jobs.front().start != 0 || jobs.back().end > size))) {
-    jobs.clear();
-  }
-  const int64_t known = jobs.empty() ? 0 : jobs.back().end;
-  if (known == size && read) return jobs;
-  if (known < size) {
+  const bool valid = read && (jobs.empty() || jobs.back().end <= size);
+  if (!valid) jobs.clear();
+  bool mended = !valid;
+  // Bytes the index does not cover read as one job each: those printed
+  // before the index was kept, and those added after its last job.
+  auto scan = [&](int64_t from, int64_t to) {
     if (scanned) *scanned = true;
+    mended = true;
     PageCutter cutter;
-    cutter.Begin(known);
-    // A spool that cannot be read shows the jobs the index knows.
-    if (!FeedFromFile(file, known, size - known, &cutter)) return jobs;
-    jobs.push_back(cutter.Finish());
-  }
-  WriteIndex(files, indexName, jobs);
+    cutter.Begin(from);
+    if (!FeedFromFile(file, from, to - from, &cutter)) return false;
+    jobs.insert(from == 0 ? jobs.begin() : jobs.end(), cutter.Finish());
+    return true;
+  };
+  // A spool that cannot be read shows the jobs the index knows.
+  if (!jobs.empty() && jobs.front().start > 0 && !scan(0, jobs.front().start)) return jobs;
+  const int64_t known = jobs.empty() ? 0 : jobs.back().end;
+  if (known < size && !scan(known, size)) return jobs;
+  if (mended) WriteIndex(files, indexName, jobs);
   return jobs;
 }
 

@@ -14,7 +14,8 @@
 //
 // every number a decimal byte offset into the spool, the first page start
 // being the job's. A job starting at 0 begins the index afresh (the spool was
-// emptied): the jobs before it are dropped.
+// emptied): the jobs before it are dropped. The first job may start past 0
+// when the spool held printouts before its index was kept.
 #pragma once
 
 #include <cstddef>
@@ -75,10 +76,12 @@ bool FeedFromFile(File& file, int64_t from, int64_t count, PageCutter* cutter);
 
 // The jobs of the spool `file` of `size` bytes, from the index named
 // `indexName`: its jobs as they stand when they end where the spool ends;
-// the bytes past its last job read as one more job; the whole spool read as
-// one job when the index is missing, damaged or longer than the spool. An
-// index made or mended that way is written afresh (a failure there is
-// ignored). `*scanned` (when given) tells whether spool bytes were read.
+// the bytes before its first job and those past its last read as one more
+// job each; the whole spool read as one job when the index is missing,
+// damaged or longer than the spool. The jobs returned cover the spool from
+// 0 to `size` (none when it is empty), unless reading it failed. An index
+// made or mended that way is written afresh (a failure there is ignored).
+// `*scanned` (when given) tells whether spool bytes were read.
 std::vector<PrintJobPages> LoadSpoolIndex(FileSystem& files, const std::string& indexName,
                                           File& file, int64_t size, bool* scanned = nullptr);
 

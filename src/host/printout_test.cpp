@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,16 @@ TEST(SpoolIndexTest, EachJobOfTheSpoolIsIndexed) {
     EXPECT_TRUE(spool.EndJob());
   }
   EXPECT_EQ(testing::ReadFile("norva.pri"), "norva.pri 1\nJ 0 1 0\n");
+  // A spool from before the index was kept: the index starts at the first
+  // job it sees (its reader reads what came before as one job).
+  testing::WriteFile("norva.prn", "old\f");
+  std::remove("norva.pri");
+  {
+    SpoolPrinter spool(*files);
+    EXPECT_TRUE(spool.PrintBytes(reinterpret_cast<const uint8_t*>("x\f"), 2));
+    EXPECT_TRUE(spool.EndJob());
+  }
+  EXPECT_EQ(testing::ReadFile("norva.pri"), "norva.pri 1\nJ 4 6 4\n");
 }
 
 TEST(LoadSpoolIndexTest, TheIndexIsUsedWhenItMatchesAndMendedWhenNot) {
@@ -141,6 +152,8 @@ TEST(LoadSpoolIndexTest, TheIndexIsUsedWhenItMatchesAndMendedWhenNot) {
   const Case cases[] = {
       {"matching", h + "J 0 2 0\nJ 2 6 2 4\n", false, {{0, 2, {0}}, {2, 6, {2, 4}}}},
       {"spool grown past it", h + "J 0 2 0\n", true, {{0, 2, {0}}, {2, 6, {2, 4}}}},
+      // Printouts from before the index was kept come first, as one job.
+      {"printed before it", h + "J 4 6 4\n", true, {{0, 4, {0, 2}}, {4, 6, {4}}}},
       {"longer than the spool", h + "J 0 2 0\nJ 2 9 2\n", true, {{0, 6, {0, 2, 4}}}},
       {"damaged", "J 0 2 0\n", true, {{0, 6, {0, 2, 4}}}},
   };
