@@ -249,6 +249,7 @@ TEST(ViewerLargeSpoolTest, A100MbSpoolIsPagedWithoutReadingItWhole) {
   EXPECT_EQ(host.Text(24, 0, 28), "Job 10 of 10  Page 1 of 1280");
   EXPECT_EQ(host.Text(2, 0, 6), "job 10");
   EXPECT_LT(reads->read, 20 * kPage);
+  RecordProperty("spool_bytes_read", std::to_string(reads->read));
 }
 
 }  // namespace
