@@ -35,7 +35,7 @@ void SendBytes(Norva& n, const char* bytes, int count) {
   const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes);
   state.pages.Feed(data, static_cast<size_t>(count));
   if (!state.command.empty()) state.job.insert(state.job.end(), data, data + count);
-  if (!n.host.PrintBytes(reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(count))) {
+  if (!n.host.PrintBytes(data, static_cast<size_t>(count))) {
     NoteFailure(n);
   }
 }
