@@ -26,6 +26,7 @@ declare -A runs=(
   [worksheet_file_fuzz]=20000
   [record_files_fuzz]=3000
   [check_printing_fuzz]=3000
+  [printout_fuzz]=5000
   [export_fuzz]=3000
   [books_lock_fuzz]=50000
   [conflict_copies_fuzz]=5000

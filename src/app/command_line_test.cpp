@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 
@@ -11,6 +12,43 @@ TEST(CommandLineTest, VersionSaysTheScreensVersionFirst) {
   const std::string text = VersionText();
   EXPECT_EQ(text.rfind("norva 3.1", 0), 0u) << text;
   EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(CommandLineTest, PrinterOptionsAndTheViewer) {
+  using Action = CommandLine::Action;
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    const char* folder;
+    const char* printer;
+    bool raw;
+  };
+  const Case cases[] = {
+      {{"--printer", "lp -d office"}, Action::kRun, "", "lp -d office", false},
+      {{"--printer=lp | cat", "--printer-raw", "money"}, Action::kRun, "money", "lp | cat", true},
+      {{"view"}, Action::kView, "", "", false},
+      {{"view", "money"}, Action::kView, "money", "", false},
+      {{"view", "--help"}, Action::kHelp, "", "", false},
+      {{"./view"}, Action::kRun, "./view", "", false},
+      {{"--", "view"}, Action::kRun, "view", "", false},
+      {{"--printer"}, Action::kBad, "", "", false},
+      {{"--printer="}, Action::kBad, "", "", false},
+      {{"view", "--printer", "lp"}, Action::kBad, "", "", false},
+      {{"view", "a", "b"}, Action::kBad, "", "", false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    const std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    EXPECT_EQ(line.action, c.action) << what;
+    if (c.action == Action::kBad) {
+      EXPECT_FALSE(line.error.empty()) << what;
+      continue;
+    }
+    EXPECT_EQ(line.folder, c.folder) << what;
+    EXPECT_EQ(line.options.printerCommand, c.printer) << what;
+    EXPECT_EQ(line.printerGiven, *c.printer != '\0') << what;
+    EXPECT_EQ(line.options.printerRaw, c.raw) << what;
+  }
 }
 
 TEST(CommandLineTest, MessagesWrapAtWordBoundaries) {

@@ -8,6 +8,10 @@
 // 128 + the signal when Ctrl-C, SIGTERM, SIGQUIT or SIGHUP ended the run
 // (after the screens saved what they keep).
 //
+// --printer COMMAND (or NORVA_PRINTER in the environment) hands each
+// finished print job to COMMAND as well; norva view [FOLDER] shows norva.prn
+// on the terminal (exit 0, 1 without a usable terminal).
+//
 // norva export WHAT ...: the household's files as CSV or as a journal on
 // stdout (export/export.h), without a terminal and without taking the
 // folder's lock; exit 0 done, 1 a file missing or unreadable, 2 a bad
@@ -31,6 +35,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
@@ -260,7 +265,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "norva: %s\n%s", line.error.c_str(), norva::UsageText());
       return 2;
     case norva::CommandLine::Action::kRun:
+    case norva::CommandLine::Action::kView:
       break;
+  }
+  if (!line.printerGiven) {
+    // The user's standing choice of printer, as --printer would give it.
+    const char* printer = std::getenv("NORVA_PRINTER");
+    if (printer != nullptr) line.options.printerCommand = printer;
   }
   if (!line.folder.empty() && chdir(line.folder.c_str()) != 0) {
     std::fprintf(stderr, "norva: cannot work in the folder \"%s\": %s\n", line.folder.c_str(),
@@ -277,7 +288,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     try {
-      code = norva::RunNorva(host, line.options);
+      code = line.action == norva::CommandLine::Action::kView ? norva::RunPrintoutViewerAlone(host)
+                                                              : norva::RunNorva(host, line.options);
       host.Finish();
     } catch (const norva::RunInterrupted& ended) {
       // The screens have saved what they keep; the host's destruction puts

@@ -46,6 +46,17 @@ void LoadConfig(Norva& n) {
   WriteConfig(fs, n.config);
 }
 
+}  // namespace
+
+void ReadConfigOnly(Norva& n) {
+  std::unique_ptr<File> f;
+  n.config = kColourOff;
+  if (n.host.Files().OpenForReading(kConfigFile, &f) == OpenResult::kOk)
+    ReadInto(*f, &n.config, sizeof n.config);
+}
+
+namespace {
+
 void ShowBanner(Norva& n) {
   static constexpr const char* kLines[] = {
       "",

@@ -19,6 +19,9 @@ namespace norva {
 // (ClaimBooks, app/books_claim.h; `takeOver` as norva --take-over), so that
 // nothing is written or repaired while another machine has them.
 bool StartUp(Norva& n, bool takeOver = false);
+// The colours of norva.cfg when it is there (kColourOff otherwise); nothing
+// is written.
+void ReadConfigOnly(Norva& n);
 
 // The main-menu loop, until End or Escape; End's farewell is on the screen
 // when it returns. Before any item but Year End, Help, Color Option and End

@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "console/testutil.h"
 #include "host/script_host.h"
+#include "host/spool_printer.h"
 #include "host/test_support.h"
 #include "household/testutil.h"
 
@@ -30,6 +31,8 @@ constexpr GoldenScreen kScreens[] = {
     {"main_menu", " "},
     {"checkbook_menu", " C"},
     {"reports_menu", " P"},
+    {"reports_menu_printed", " PS"},
+    {"printout_viewer", " PSV"},
     {"asset_list", " A"},
     {"tax_estimator", " Fx"},
     {"check_entry", " CC"},
@@ -50,6 +53,8 @@ TEST(ScreensTest, EachScreenMatchesItsGoldenDump) {
     testing::ScopedTempDir dir;
     WriteHousehold();
     ScriptHost host(screen.keys);
+    SpoolPrinter spool(host.Files());
+    host.SetPrinter(&spool);
     EXPECT_FALSE(testing::RunsToEnd([&] { RunNorva(host); })) << screen.name;
     const std::string golden = std::string("screens/") + screen.name + ".txt";
     if (write)

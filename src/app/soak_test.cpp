@@ -23,6 +23,7 @@
 
 #include "app/app.h"
 #include "host/script_host.h"
+#include "host/spool_printer.h"
 #include "host/test_support.h"
 #include "household/books_lock.h"
 #include "household/conflict_copies.h"
@@ -75,6 +76,7 @@ constexpr SoakStart kStarts[] = {
     {"display register", " PD", 24},
     {"category summaries", " PS", 12},
     {"bank balances", " PB", 8},
+    {"printout viewer", " PSPSV", 24},
     {"budget menu", " U", 24},
     {"budget display", " UD", 12},
     {"budget change", " UC", 12},
@@ -429,6 +431,9 @@ std::string SoakRun(const SoakStart& start, uint32_t seed) {
   ScriptHost host(start.prefix);
   host.AddKeys(RandomKeys(seed));
   host.SetStallLimit(kStallLimit);
+  // What is printed reaches a spool, so that the viewer has pages to show.
+  SpoolPrinter spool(host.Files());
+  host.SetPrinter(&spool);
   std::string failure;
   try {
     // End (or Escape on the main menu) ends the program before the keys

@@ -9,6 +9,7 @@
 
 #include "checkbook/checkbook_menu.h"
 #include "checkbook/recurring.h"
+#include "console/print.h"
 #include "console/testutil.h"
 #include "host/fault_file_system.h"
 #include "host/script_host.h"
@@ -106,6 +107,27 @@ TEST_F(CheckPrintingTest, PrintsACheckWithItsStubAndRecordsIt) {
     EXPECT_EQ(ReadFile("cknr.fil"), Table("031590", c.next));
     EXPECT_EQ(ReadFile("cknr.bkp"), Table("011590", c.last));
   }
+}
+
+// With a printer command each check goes to it as soon as it is printed:
+// the first is there by the time the second stops for its alignment.
+TEST_F(CheckPrintingTest, EachCheckGoesToThePrinterCommandWhenPrinted) {
+  WriteFile("cknr.fil", Table("011590", "00100"));
+  const std::string keys = std::string(kAcmeCheck) + "x" + "031690<Enter>" + HandCheck("5.00");
+  EXPECT_FALSE(RunFresh(keys, [](Norva& n) {
+    SetPrinterCommand(n, "lp -d office", false);
+    std::memcpy(n.currentBankName, "First Savings                 ", 30);
+    RunCheckbookMenu(n);
+  }));
+  EXPECT_EQ(host_->Text(21, 5, 41), "Check printer alignment.  If OK, enter G.");
+  ASSERT_EQ(host_->CommandRuns().size(), 1u);
+  const std::string first(host_->CommandRuns()[0].input.begin(),
+                          host_->CommandRuns()[0].input.end());
+  EXPECT_EQ(first.substr(0, 4), "***\n");
+  EXPECT_NE(first.find("00101"), std::string::npos);
+  EXPECT_NE(first.find("Acme Rent"), std::string::npos);
+  EXPECT_EQ(first.find('\r'), std::string::npos);
+  EXPECT_EQ(ReadFile("trans.fil").size(), 64u);
 }
 
 TEST_F(CheckPrintingTest, EscapeAtTheDateSavesTheTableAsItStands) {

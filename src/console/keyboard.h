@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "console/norva.h"
 
@@ -41,5 +42,14 @@ enum class KeyFlush {
 WholeKey ReadWholeKey(Norva& n, KeyEcho echo = KeyEcho::kNone, KeyFlush flush = KeyFlush::kKeep);
 // A pause: one whole key, whatever it is.
 void WaitForAnyKey(Norva& n);
+
+// A word on the message line that waits for no key ("Printed 2 pages to
+// norva.prn"): it is drawn as a message box on rows 22-24 from column 1
+// (wide enough for `text`, at least as wide as ShowMessage's) when the next
+// key is read, and the key that then arrives takes it away, the cells under
+// it put back as they were. When a message box already stands there at
+// that moment, that message stays and the notice is dropped. A later
+// notice replaces one not yet shown.
+void PostNotice(Norva& n, std::string text);
 
 }  // namespace norva

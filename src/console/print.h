@@ -11,11 +11,18 @@
 // whether or not it ended with a form feed; printing carries on meanwhile
 // and the undelivered bytes are lost. The job's state lives in the run
 // tables.
+//
+// A job that reached the spool is told by a notice ("Printed 3 pages to
+// norva.prn", keyboard.h PostNotice); with a printer command set
+// (SetPrinterCommand) it is then also handed to that command, and a
+// command that fails is told with its output.
 #pragma once
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/digit_string.h"
 #include "console/norva.h"
@@ -71,11 +78,30 @@ void PrintBlankLine(Norva& n);
 // holds every finished page.
 void PrintFormFeed(Norva& n);
 
-// Ends the print job: asks the host to push buffered bytes out. When that
-// failed, or any byte sent since the last EndPrintJob was lost, shows
-// kPrinterFailedMessage in the message box with a beep and waits for a key
-// (the box stays on the screen). Returns true when every byte of the job
-// reached the printer; the next job starts afresh either way.
+// Ends the print job: asks the host to push buffered bytes out and to close
+// the job (Host::FinishPrintJob). When that failed, or any byte sent since
+// the last EndPrintJob was lost, shows kPrinterFailedMessage in the message
+// box with a beep and waits for a key (the box stays on the screen).
+// Otherwise a job that printed anything is handed to the printer command,
+// when one is set: as PrintoutAsUtf8 (host/printout.h) makes it, or the
+// bytes as printed when raw. A command that did not succeed is told on a
+// framed notice with its outcome and output, over the screen, until a key
+// (the screen is then put back). A job that went everywhere it should is
+// told by the notice PrintedNotice. Returns true when every byte of the job
+// reached the printer and the printer command took it; the next job starts
+// afresh either way.
 bool EndPrintJob(Norva& n);
+
+// Each job from now on also goes to `command` (run by the host; empty for
+// none), as UTF-8 text or, when `raw`, as the bytes printed.
+void SetPrinterCommand(Norva& n, std::string command, bool raw);
+
+// "Printed 1 page to norva.prn", "Printed 12 pages to norva.prn".
+std::string PrintedNotice(int pages);
+
+// The lines of the notice of a printer command that did not succeed: what
+// happened ("... exit status 1", "... timed out ..."), that the job is kept
+// in norva.prn, then the last lines of its output.
+std::vector<std::string> PrinterCommandFailureLines(const CommandOutcome& outcome);
 
 }  // namespace norva

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "host/fault_file_system.h"
 #include "host/script_host.h"
@@ -135,6 +136,121 @@ TEST_F(PrintTest, AJobLostWhenTheSpoolIsWrittenOutIsTold) {
   EXPECT_EQ(host_.Text(23, 3, 30), "Printer Error NORVA.PRN       ");
   EXPECT_EQ(testing::ReadFile("norva.prn"), "");
   host_.SetPrinter(nullptr);
+}
+
+std::string Pad(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// Prints `pages` pages of one line each and ends the job.
+bool PrintPages(Norva& n, int pages, std::string_view text = "a line") {
+  for (int i = 0; i < pages; ++i) {
+    ClearPrintLine(n);
+    PutPrintText(n, 0, text);
+    PrintTheLine(n);
+    PrintFormFeed(n);
+  }
+  return EndPrintJob(n);
+}
+
+TEST_F(PrintTest, TheJobIsToldByANoticeThatGoesWithTheNextKey) {
+  struct Case {
+    int pages;
+    const char* notice;
+  };
+  for (const Case& c :
+       {Case{1, "Printed 1 page to norva.prn   "}, Case{2, "Printed 2 pages to norva.prn  "},
+        Case{0, "menu text                     "}}) {
+    ScriptHost host;
+    Norva n(host);
+    ClearScreen(n);
+    PutText(n, "menu text", 23, 3);
+    EXPECT_TRUE(PrintPages(n, c.pages));
+    EXPECT_EQ(host.Text(23, 3, 9), "menu text");  // nothing before a key is read
+    EXPECT_FALSE(testing::RunsToEnd([&] { WaitForAnyKey(n); }));
+    EXPECT_EQ(host.Text(23, 3, 30), c.notice) << c.pages;
+    EXPECT_EQ(host.Beeps(), 0);
+    // The key that comes takes it away; the next key read shows nothing.
+    host.AddKeys("x");
+    WaitForAnyKey(n);
+    EXPECT_EQ(host.Text(23, 3, 30), Pad("menu text", 30)) << c.pages;
+    EXPECT_EQ(host.Attr(23, 3), n.config.normalAttr);
+    EXPECT_FALSE(testing::RunsToEnd([&] { WaitForAnyKey(n); }));
+    EXPECT_EQ(host.Text(23, 3, 9), "menu text");
+  }
+}
+
+TEST_F(PrintTest, AMessageOfTheScreensOwnStaysAfterAJob) {
+  ClearScreen(n_);
+  EXPECT_TRUE(PrintPages(n_, 3));
+  ShowMessage(n_, "Sort Complete");
+  EXPECT_FALSE(testing::RunsToEnd([&] { WaitForAnyKey(n_); }));
+  EXPECT_EQ(host_.Text(23, 3, 30), Pad("Sort Complete", 30));
+  // Many pages: the box grows to hold the notice.
+  EXPECT_TRUE(PrintPages(n_, 1000));
+  ClearMessage(n_);
+  EXPECT_FALSE(testing::RunsToEnd([&] { WaitForAnyKey(n_); }));
+  EXPECT_EQ(host_.Text(23, 3, 31), "Printed 1000 pages to norva.prn");
+  EXPECT_EQ(host_.Text(22, 35, 1), "\xBB");
+}
+
+TEST_F(PrintTest, ThePrinterCommandGetsEachJobAsUtf8OrAsPrinted) {
+  SetPrinterCommand(n_, "lp -d office", false);
+  EXPECT_TRUE(PrintPages(n_, 2, "Total \xC4\xC4 5.00"));
+  ASSERT_EQ(host_.CommandRuns().size(), 1u);
+  EXPECT_EQ(host_.CommandRuns()[0].command, "lp -d office");
+  const std::string text = "Total \u2500\u2500 5.00\n\fTotal \u2500\u2500 5.00\n\f";
+  EXPECT_EQ(host_.CommandRuns()[0].input, std::vector<uint8_t>(text.begin(), text.end()));
+  host_.ClearPrinted();
+  SetPrinterCommand(n_, "cat > /dev/lp0", true);
+  EXPECT_TRUE(PrintPages(n_, 1, "raw"));
+  ASSERT_EQ(host_.CommandRuns().size(), 2u);
+  EXPECT_EQ(host_.CommandRuns()[1].input, host_.Printed());
+  // A job that printed nothing goes nowhere.
+  EXPECT_TRUE(EndPrintJob(n_));
+  EXPECT_EQ(host_.CommandRuns().size(), 2u);
+}
+
+TEST_F(PrintTest, AFailingPrinterCommandIsToldWithItsOutput) {
+  struct Case {
+    CommandOutcome outcome;
+    const char* told;
+  };
+  const Case cases[] = {
+      {{CommandOutcome::Kind::kExited, 1, "lp: The printer or class does not exist.\n"},
+       "The printer command failed: exit status 1."},
+      {{CommandOutcome::Kind::kExited, 127, "sh: 1: lpx: not found\n"},
+       "The printer command failed: exit status 127."},
+      {{CommandOutcome::Kind::kTimedOut, 0, ""}, "The printer command timed out after 30 seconds."},
+      {{CommandOutcome::Kind::kSignalled, 9, ""}, "The printer command was ended by signal 9."},
+  };
+  for (const Case& c : cases) {
+    ScriptHost host;
+    Norva n(host);
+    ClearScreen(n);
+    PutText(n, "the report screen", 10, 10);
+    SetPrinterCommand(n, "lp", false);
+    host.SetPrinterCommandOutcome(c.outcome);
+    EXPECT_FALSE(testing::RunsToEnd([&] { PrintPages(n, 1); }));
+    const std::string screen = host.ScreenAsUtf8();
+    EXPECT_NE(screen.find(c.told), std::string::npos) << screen;
+    EXPECT_NE(screen.find("The job is kept in norva.prn."), std::string::npos) << c.told;
+    const std::string output = c.outcome.output.substr(0, c.outcome.output.find('\n'));
+    EXPECT_NE(screen.find(output), std::string::npos) << c.told;
+    EXPECT_EQ(host.Beeps(), 1);
+  }
+  // A key puts the screen back; the job is not told as printed.
+  host_.SetPrinterCommandOutcome({CommandOutcome::Kind::kExited, 2, "no paper"});
+  SetPrinterCommand(n_, "lp", false);
+  ClearScreen(n_);
+  PutText(n_, "the report screen", 10, 10);
+  host_.AddKeys("x");
+  EXPECT_FALSE(PrintPages(n_, 1));
+  EXPECT_EQ(host_.Text(10, 10, 17), "the report screen");
+  EXPECT_EQ(host_.Text(5, 2, 1), " ");
+  EXPECT_FALSE(testing::RunsToEnd([&] { WaitForAnyKey(n_); }));
+  EXPECT_EQ(host_.Text(23, 3, 30), std::string(30, ' '));
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "host/command.h"
 #include "host/file_system.h"
 #include "host/keys.h"
 
@@ -97,6 +99,14 @@ class Host {
   }
   // Pushes buffered printer bytes out; false when that failed.
   virtual bool FlushPrinter() = 0;
+  // Ends a print job: everything printed since the last call is one job.
+  // Pushes buffered bytes out as FlushPrinter does, with its result; a
+  // spool notes the job in its index.
+  virtual bool FinishPrintJob() { return FlushPrinter(); }
+  // Runs the user's printer command with `input` on its standard input
+  // (host/command.h), waiting at most kPrinterCommandSeconds.
+  virtual CommandOutcome RunPrinterCommand(const std::string& command,
+                                           const std::vector<uint8_t>& input) = 0;
   virtual HostDate Today() = 0;
   // The time now, in seconds since 1970-01-01 00:00:00 UTC.
   virtual int64_t Now() = 0;

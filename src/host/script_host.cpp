@@ -204,6 +204,20 @@ bool ScriptHost::FlushPrinter() {
   return printer_ ? printer_->Flush() : true;
 }
 
+bool ScriptHost::FinishPrintJob() {
+  CountCall();
+  ++jobsFinished_;
+  if (printerFails_) return false;
+  return printer_ ? printer_->EndJob() : true;
+}
+
+CommandOutcome ScriptHost::RunPrinterCommand(const std::string& command,
+                                             const std::vector<uint8_t>& input) {
+  CountCall();
+  commandRuns_.push_back({command, input});
+  return commandOutcome_;
+}
+
 std::unique_ptr<uint8_t[]> ScriptHost::AllocateBlock(size_t bytes) {
   CountCall();
   if (allocationFails_ && allocationFails_(bytes)) return nullptr;

@@ -66,6 +66,11 @@ class ScriptHost : public Host {
   bool PrintByte(uint8_t byte) override;
   bool PrintBytes(const uint8_t* bytes, size_t count) override;
   bool FlushPrinter() override;
+  bool FinishPrintJob() override;
+  // Records the command and its input, and answers the outcome set by
+  // SetPrinterCommandOutcome (success by default); nothing is run.
+  CommandOutcome RunPrinterCommand(const std::string& command,
+                                   const std::vector<uint8_t>& input) override;
   HostDate Today() override {
     CountCall();
     return date_;
@@ -93,6 +98,7 @@ class ScriptHost : public Host {
   // Also hands every printed byte to `printer` (not owned; nullptr for
   // none), which then decides PrintByte's and FlushPrinter's results.
   void SetPrinter(SpoolPrinter* printer) { printer_ = printer; }
+  void SetPrinterCommandOutcome(CommandOutcome outcome) { commandOutcome_ = std::move(outcome); }
   // Allocations for which the predicate answers true fail.
   void SetAllocationFails(std::function<bool(size_t)> fails) {
     allocationFails_ = std::move(fails);
@@ -111,6 +117,14 @@ class ScriptHost : public Host {
   const std::vector<uint8_t>& Printed() const { return printed_; }
   std::string PrintedText() const { return std::string(printed_.begin(), printed_.end()); }
   void ClearPrinted() { printed_.clear(); }
+  // Each printer command run: the command and the bytes on its input.
+  struct CommandRun {
+    std::string command;
+    std::vector<uint8_t> input;
+  };
+  const std::vector<CommandRun>& CommandRuns() const { return commandRuns_; }
+  // FinishPrintJob calls so far.
+  int JobsFinished() const { return jobsFinished_; }
 
   // The screen: `len` characters from (row, col), runs passing column 79
   // continue on the next row; 00h reads as a space.
@@ -129,6 +143,9 @@ class ScriptHost : public Host {
   std::vector<uint8_t> printed_;
   bool printerFails_ = false;
   SpoolPrinter* printer_ = nullptr;
+  CommandOutcome commandOutcome_;
+  std::vector<CommandRun> commandRuns_;
+  int jobsFinished_ = 0;
   HostDate date_{1990, 1, 25};
   int64_t now_ = kDefaultNow;
   int64_t localOffset_ = 0;

@@ -5,8 +5,12 @@
 
 namespace norva {
 
-SpoolPrinter::SpoolPrinter(FileSystem& files, std::string name, size_t bufferBytes)
-    : files_(files), name_(std::move(name)), bufferBytes_(bufferBytes == 0 ? 1 : bufferBytes) {
+SpoolPrinter::SpoolPrinter(FileSystem& files, std::string name, size_t bufferBytes,
+                           std::string indexName)
+    : files_(files),
+      name_(std::move(name)),
+      bufferBytes_(bufferBytes == 0 ? 1 : bufferBytes),
+      indexName_(std::move(indexName)) {
   buffer_.reserve(bufferBytes_);
 }
 
@@ -18,7 +22,9 @@ bool SpoolPrinter::OpenSpool() {
   OpenResult opened = files_.Open(name_, &file);
   if (opened == OpenResult::kNotFound) opened = files_.Create(name_, &file);
   if (opened != OpenResult::kOk) return false;
-  if (file->Seek(0, SeekFrom::kEnd) < 0) return false;
+  const int64_t size = file->Seek(0, SeekFrom::kEnd);
+  if (size < 0) return false;
+  written_ = size;
   file_ = std::move(file);
   return true;
 }
@@ -30,6 +36,8 @@ bool SpoolPrinter::WriteOut() {
     int32_t put = file_->Write(buffer_.data(), static_cast<uint32_t>(buffer_.size()));
     ok = put == static_cast<int32_t>(buffer_.size());
   }
+  if (ok) written_ += static_cast<int64_t>(buffer_.size());
+  if (!ok) jobLost_ = true;
   buffer_.clear();
   // After a failed or short write the file position is in doubt; the next
   // block opens the spool again and starts from its real end.
@@ -37,8 +45,19 @@ bool SpoolPrinter::WriteOut() {
   return ok;
 }
 
+void SpoolPrinter::StartJob() {
+  if (jobStarted_) return;
+  jobStarted_ = true;
+  cutter_.Begin(written_ + static_cast<int64_t>(buffer_.size()));
+}
+
 bool SpoolPrinter::PrintByte(uint8_t byte) {
-  if (!OpenSpool()) return false;
+  if (!OpenSpool()) {
+    jobLost_ = true;
+    return false;
+  }
+  StartJob();
+  cutter_.Feed(&byte, 1);
   buffer_.push_back(byte);
   if (buffer_.size() < bufferBytes_) return true;
   return WriteOut();
@@ -50,6 +69,7 @@ bool SpoolPrinter::PrintBytes(const uint8_t* bytes, size_t count) {
     // A spool that will not open loses the byte in hand, and the next one
     // tries again, as it does byte by byte.
     if (!OpenSpool()) {
+      jobLost_ = true;
       delivered = false;
       ++bytes;
       --count;
@@ -58,6 +78,8 @@ bool SpoolPrinter::PrintBytes(const uint8_t* bytes, size_t count) {
     // While the spool is open, every byte up to a full buffer goes in
     // without another file call.
     const size_t take = std::min(count, bufferBytes_ - buffer_.size());
+    StartJob();
+    cutter_.Feed(bytes, take);
     buffer_.insert(buffer_.end(), bytes, bytes + take);
     bytes += take;
     count -= take;
@@ -67,6 +89,30 @@ bool SpoolPrinter::PrintBytes(const uint8_t* bytes, size_t count) {
 }
 
 bool SpoolPrinter::WriteOutPending() { return WriteOut(); }
+
+bool SpoolPrinter::EndJob() {
+  const bool ok = WriteOut();
+  if (jobStarted_) {
+    const PrintJobPages job = cutter_.Finish();
+    if (!jobLost_ && job.end == written_ && !job.pages.empty()) AddToIndex(job);
+  }
+  jobStarted_ = false;
+  jobLost_ = false;
+  return ok;
+}
+
+void SpoolPrinter::AddToIndex(const PrintJobPages& job) {
+  std::unique_ptr<File> index;
+  // A job at the spool's start begins the index afresh.
+  OpenResult opened = job.start == 0 ? OpenResult::kNotFound : files_.Open(indexName_, &index);
+  if (opened == OpenResult::kNotFound) opened = files_.Create(indexName_, &index);
+  if (opened != OpenResult::kOk) return;
+  const int64_t size = index->Seek(0, SeekFrom::kEnd);
+  if (size < 0) return;
+  std::string text = size == 0 ? std::string(kSpoolIndexHeader) : std::string();
+  text += FormatIndexLine(job);
+  index->Write(text.data(), static_cast<uint32_t>(text.size()));
+}
 
 bool SpoolPrinter::Flush() {
   bool ok = WriteOut();

@@ -3,6 +3,12 @@
 // current directory, norva.prn unless told otherwise, ready for
 // `lp norva.prn`. Bytes are gathered in a buffer and written out in blocks,
 // so a long report costs about what writing its bytes costs.
+//
+// Beside the spool the printer keeps its index (norva.pri unless told
+// otherwise, host/printout.h): at the end of each job (EndJob) a line with
+// the job's start, its pages' starts and the spool's size after it. A job
+// any byte of which was lost gets no line, so the index then no longer
+// matches the spool and its reader rebuilds it.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +18,7 @@
 #include <vector>
 
 #include "host/file_system.h"
+#include "host/printout.h"
 
 namespace norva {
 
@@ -22,7 +29,8 @@ class SpoolPrinter {
   // `files` must outlive the printer. Nothing is opened until the first
   // byte is printed, so a run that prints nothing leaves no spool file.
   explicit SpoolPrinter(FileSystem& files, std::string name = "norva.prn",
-                        size_t bufferBytes = kDefaultBufferBytes);
+                        size_t bufferBytes = kDefaultBufferBytes,
+                        std::string indexName = "norva.pri");
   // Writes out what is still buffered (a failure there cannot be reported).
   ~SpoolPrinter();
   SpoolPrinter(const SpoolPrinter&) = delete;
@@ -51,15 +59,29 @@ class SpoolPrinter {
   // spool is closed (Flush) whenever the program waits for the user.
   bool WriteOutPending();
 
+  // Ends the job printed since the last EndJob: writes out the buffer as
+  // WriteOutPending does, with its result, and adds the job to the index
+  // when it printed anything and lost nothing (a failure of the index
+  // itself is not reported: its reader mends it).
+  bool EndJob();
+
  private:
   bool OpenSpool();
   bool WriteOut();
+  // Notes the start of a job at the next byte when none is in hand.
+  void StartJob();
+  void AddToIndex(const PrintJobPages& job);
 
   FileSystem& files_;
   std::string name_;
   size_t bufferBytes_;
   std::vector<uint8_t> buffer_;
   std::unique_ptr<File> file_;
+  std::string indexName_;
+  int64_t written_ = 0;  // the spool's size while open: where the buffer goes
+  PageCutter cutter_;
+  bool jobStarted_ = false;
+  bool jobLost_ = false;  // a byte of the job in hand was dropped
 };
 
 }  // namespace norva

@@ -416,6 +416,12 @@ bool TerminalHost::FlushPrinter() {
   return ok;
 }
 
+bool TerminalHost::FinishPrintJob() {
+  bool ok = spool_.EndJob() && !spoolFailed_;
+  spoolFailed_ = false;
+  return ok;
+}
+
 HostDate TerminalHost::Today() {
   std::time_t now = std::time(nullptr);
   std::tm local{};

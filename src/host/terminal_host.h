@@ -62,6 +62,11 @@ class TerminalHost : public Host {
   // Also false when writing out the spool failed while the program waited
   // for a key since the last call, so no lost output goes unreported.
   bool FlushPrinter() override;
+  bool FinishPrintJob() override;
+  CommandOutcome RunPrinterCommand(const std::string& command,
+                                   const std::vector<uint8_t>& input) override {
+    return RunCommandWithInput(command, input, kPrinterCommandSeconds * 1000);
+  }
   HostDate Today() override;
   int64_t Now() override { return SystemNow(); }
   int64_t LocalOffset(int64_t utc) override { return SystemLocalOffset(utc); }

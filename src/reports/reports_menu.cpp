@@ -4,6 +4,7 @@
 
 #include "console/field_entry.h"
 #include "console/screen.h"
+#include "reports/printout_viewer.h"
 #include "reports/register.h"
 #include "reports/report_files.h"
 #include "reports/report_lines.h"
@@ -181,6 +182,11 @@ ReportsStep Balances(Norva& n, TransactionSource&) {
   return ReportsStep::kReopen;
 }
 
+ReportsStep ViewPrintouts(Norva& n, TransactionSource&) {
+  RunPrintoutViewer(n);
+  return ReportsStep::kStay;
+}
+
 ReportsStep ReportsHelp(Norva& n, TransactionSource&) {
   ShowHelp(n, kReportsHelpTopic);
   return ReportsStep::kStay;
@@ -205,6 +211,11 @@ constexpr MenuEntry<ReportsAction> kReportsItems[] = {
      Summary<SummaryScope::kAllBanks>},
     {{"B - Display All Bank Balances", 'B', key::kF3, {"Displays Balance", "for each Bank."}},
      Balances},
+    {{"V - View Printed Reports",
+      'V',
+      kNoFunctionKey,
+      {"Shows what was", "printed, page by", "page, on the", "screen."}},
+     ViewPrintouts},
     {{"H - HELP                     (F1)", 'H', key::kF1, {"Displays", "Help", "Screen"}},
      ReportsHelp},
     {{"E - Return to Prior Menu (ESCape)", 'E', kNoFunctionKey, {"Return to", "Main Menu"}},

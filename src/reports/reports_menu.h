@@ -1,7 +1,7 @@
 // The reports menu C01 (main-menu item P) and its report selection R02:
 // the check register of the current bank printed or displayed, the
 // category summaries of the current bank and of all banks, and the
-// balances of every bank.
+// balances of every bank; and the viewer of what was printed.
 #pragma once
 
 #include "console/norva.h"

@@ -39,7 +39,7 @@ run() {
 
 for opt in --help -h; do
   run 0 "$opt"
-  grep -q "^usage: norva \[--century-pivot YY\] \[FOLDER\]" "$base/out" || fail "$opt: no usage on stdout"
+  grep -q "^usage: norva \[--century-pivot YY\] .*\[FOLDER\]$" "$base/out" || fail "$opt: no usage on stdout"
   [[ -s $base/err ]] && fail "$opt wrote to stderr"
 done
 for opt in --version -V; do
