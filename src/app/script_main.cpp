@@ -5,7 +5,7 @@
 // reads them. The date is MMDDYY from --date (its year read by the same
 // pivot) or, without it, today's local date as the real program would read
 // it. Printed bytes are
-// appended to norva.prn as the real program does. When the keys run out,
+// appended to norva.prn as they come, as the real program does. When the keys run out,
 // or the program ends, the 80 x 25 screen is written to stdout as 25 lines
 // of UTF-8 text and the exit code is 0. Bad arguments or an unreadable or
 // malformed key file: a message on stderr and exit code 2.
@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
   } catch (const std::invalid_argument& e) {
     return Usage(keysPath + ": " + e.what());
   }
-  host->SetPrinter(&spool);
+  // Straight to the spool as the bytes come: a long printout keeps none of
+  // them in memory.
+  host->SetPrinter(&spool, norva::ScriptHost::PrintedBytes::kStreamed);
   host->SetDate(date ? *date : LocalToday());
 
   try {

@@ -168,6 +168,8 @@ void ScriptHost::CountCall() {
 
 uint8_t ScriptHost::ReadKey() {
   callsSinceKey_ = 0;
+  // Whatever was printed reaches the spool before the program waits.
+  if (streamed_ && !printer_->Flush()) spoolFailed_ = true;
   if (next_ >= keys_.size()) throw ScriptEnded();
   return keys_[next_++];
 }
@@ -175,7 +177,7 @@ uint8_t ScriptHost::ReadKey() {
 bool ScriptHost::PrintByte(uint8_t byte) {
   CountCall();
   if (printerFails_) return false;
-  printed_.push_back(byte);
+  if (!streamed_) printed_.push_back(byte);
   return printer_ ? printer_->PrintByte(byte) : true;
 }
 
@@ -184,13 +186,18 @@ bool ScriptHost::PrintBytes(const uint8_t* bytes, size_t count) {
   // limit may strike in the middle of the run.
   if (stallLimit_ != 0) return Host::PrintBytes(bytes, count);
   if (printerFails_) return count == 0;
-  printed_.insert(printed_.end(), bytes, bytes + count);
+  if (!streamed_) printed_.insert(printed_.end(), bytes, bytes + count);
   return printer_ ? printer_->PrintBytes(bytes, count) : true;
 }
 
 bool ScriptHost::FlushPrinter() {
   CountCall();
   if (printerFails_) return false;
+  if (streamed_) {
+    const bool ok = printer_->WriteOutPending() && !spoolFailed_;
+    spoolFailed_ = false;
+    return ok;
+  }
   return printer_ ? printer_->Flush() : true;
 }
 

@@ -72,9 +72,21 @@ class ScriptHost : public Host {
   // Test controls.
   void SetDate(HostDate date) { date_ = date; }
   void SetPrinterFails(bool fails) { printerFails_ = fails; }
+  // What becomes of printed bytes besides going to the printer.
+  enum class PrintedBytes {
+    kKept,      // also kept for Printed(); FlushPrinter closes the spool
+    kStreamed,  // the printer only, as the terminal host prints: nothing
+                // grows with the printout, a page's end writes its bytes
+                // out with the spool left open, and the spool is closed
+                // when a key is read (a failure there is told by the next
+                // FlushPrinter)
+  };
   // Also hands every printed byte to `printer` (not owned; nullptr for
   // none), which then decides PrintByte's and FlushPrinter's results.
-  void SetPrinter(SpoolPrinter* printer) { printer_ = printer; }
+  void SetPrinter(SpoolPrinter* printer, PrintedBytes mode = PrintedBytes::kKept) {
+    printer_ = printer;
+    streamed_ = printer != nullptr && mode == PrintedBytes::kStreamed;
+  }
   // Allocations for which the predicate answers true fail.
   void SetAllocationFails(std::function<bool(size_t)> fails) {
     allocationFails_ = std::move(fails);
@@ -111,6 +123,8 @@ class ScriptHost : public Host {
   std::vector<uint8_t> printed_;
   bool printerFails_ = false;
   SpoolPrinter* printer_ = nullptr;
+  bool streamed_ = false;
+  bool spoolFailed_ = false;  // closing the streamed spool failed
   HostDate date_{1990, 1, 25};
   std::function<bool(size_t)> allocationFails_;
   uint64_t stallLimit_ = 0;  // 0: no limit
