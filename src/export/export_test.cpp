@@ -122,7 +122,7 @@ TEST(ExportTextTest, SignedDecimalsAgreeWithTheValueTheyStandFor) {
     int64_t value = 0, modulus = 1;
     for (char c : digits) {
       number = number && (c == ' ' || (c >= '0' && c <= '9'));
-      value = value * 10 + (c == ' ' ? 0 : c - '0');
+      if (number) value = value * 10 + (c == ' ' ? 0 : c - '0');
       modulus *= 10;
     }
     std::string expected;
