@@ -4,7 +4,8 @@
 // ignored), two-digit years below YY (default 50) read as 20yy, as norva
 // reads them. The date is MMDDYY from --date (its year read by the same
 // pivot) or, without it, today's local date as the real program would read
-// it. Printed bytes are appended to norva.prn as the real program does;
+// it. Printed bytes are appended to norva.prn as they come, as the real
+// program does;
 // norva.lck names this machine and process at the real time (the clock
 // then stands still). When the keys run out,
 // or the program ends, the 80 x 25 screen is written to stdout as 25 lines
@@ -98,7 +99,9 @@ int main(int argc, char** argv) {
   } catch (const std::invalid_argument& e) {
     return Usage(keysPath + ": " + e.what());
   }
-  host->SetPrinter(&spool);
+  // Straight to the spool as the bytes come: a long printout keeps none of
+  // them in memory.
+  host->SetPrinter(&spool, norva::ScriptHost::PrintedBytes::kStreamed);
   host->SetDate(date ? *date : LocalToday());
   // The books' lock names this machine and process, at the real time.
   host->SetIdentity(norva::SystemIdentity());

@@ -1,5 +1,6 @@
-// Whole-file passes over a generated trans.fil of 1,000,000 records (64 MB),
-// side by side in one run:
+// Whole-file passes over a generated trans.fil of 1,000,000 records (64 MB;
+// NORVA_BENCH_RECORDS sets another count), side by side in one run:
+//   BM_Cat             `cat trans.fil > /dev/null`, the floor;
 //   BM_PlainReader     a minimal one-pass reader: read() in 1 MiB blocks,
 //                      summing bank 1's amounts by the sign rule (the
 //                      yardstick);
@@ -31,7 +32,8 @@
 namespace norva {
 namespace {
 
-constexpr int kRecords = 1000000;
+// 1,000,000 unless NORVA_BENCH_RECORDS says otherwise.
+const int64_t kRecords = testing::BenchmarkRecords(1000000);
 
 // Checks, deposits, interest and charges of banks 1 and 2, all cleared,
 // amounts from 1.00 up; written in pieces, so that building the file does
@@ -112,6 +114,16 @@ void BM_PlainReader(benchmark::State& state) {
   ReportMemory(state);
 }
 BENCHMARK(BM_PlainReader)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// `cat trans.fil > /dev/null`: the floor.
+void BM_Cat(benchmark::State& state) {
+  Files();
+  for (auto _ : state) {
+    if (!testing::CatToNowhere(kTransactionFileName)) state.SkipWithError("cat failed");
+  }
+  ReportMemory(state);
+}
+BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Runs one screen on `keys`, which take it through a whole pass and back
 // out; an error when the keys ran out first.

@@ -42,6 +42,17 @@ inline uint8_t Subtract(const char* value, char* field) {
   return SubtractDigitsNoCarry(value + N - 1, field + N - 1, field + N - 1, N);
 }
 
+// field += value and field -= value for a `value` of M <= N characters,
+// widened first (Widen below) but without a copy.
+template <int M, int N>
+inline uint8_t AddWidened(const char* value, char* field) {
+  return AddWidenedDigitsNoCarry(value, M, field, N);
+}
+template <int M, int N>
+inline uint8_t SubtractWidened(const char* value, char* field) {
+  return SubtractWidenedDigitsNoCarry(value, M, field, N);
+}
+
 // The M characters at `narrow` as N >= M characters at `wide`: '9's in
 // front of a negative value, '0's in front of any other.
 template <int M, int N>
@@ -108,11 +119,13 @@ class DigitString {
   // A narrower string of the same decimals, widened first.
   template <int M>
   requires(M < N) DigitString& operator+=(const DigitString<M, D>& narrow) {
-    return *this += narrow.template Widened<N>();
+    digit_places::AddWidened<M, N>(narrow.data(), digits_);
+    return *this;
   }
   template <int M>
   requires(M < N) DigitString& operator-=(const DigitString<M, D>& narrow) {
-    return *this -= narrow.template Widened<N>();
+    digit_places::SubtractWidened<M, N>(narrow.data(), digits_);
+    return *this;
   }
 
   // Character for character.
@@ -167,11 +180,13 @@ class DigitRef {
   }
   template <int M>
   requires(M < N) const DigitRef& operator+=(const DigitString<M, D>& narrow) const {
-    return *this += narrow.template Widened<N>();
+    digit_places::AddWidened<M, N>(narrow.data(), first_);
+    return *this;
   }
   template <int M>
   requires(M < N) const DigitRef& operator-=(const DigitString<M, D>& narrow) const {
-    return *this -= narrow.template Widened<N>();
+    digit_places::SubtractWidened<M, N>(narrow.data(), first_);
+    return *this;
   }
 
  private:

@@ -35,42 +35,13 @@ constexpr std::array<char, 32> kDifferenceDigit = [] {
   return t;
 }();
 
-// The place loops, written for a width known when compiling (the money and
-// budget fields) and for any width. The carry is the only thing one place
-// hands the next, so it is all that waits on the place before.
-template <class Width>
-inline uint8_t AddPlaces(const char* aEnd, const char* bEnd, char* resultEnd, Width n) {
-  int carry = 0;
-  for (int i = 0; i < n; ++i) {
-    // Read both operands before writing: the result may be a or b itself.
-    const int sum = Val(aEnd[-i]) + Val(bEnd[-i]) + carry;
-    carry = sum >= 10;
-    resultEnd[-i] = kSumDigit[sum];
-  }
-  return static_cast<uint8_t>(carry);
-}
-
-template <class Width>
-inline uint8_t SubtractPlaces(const char* sEnd, const char* mEnd, char* resultEnd, Width n) {
-  int borrow = 0;
-  for (int i = 0; i < n; ++i) {
-    const int diff = Val(mEnd[-i]) - Val(sEnd[-i]) - borrow;
-    borrow = diff < 0;
-    resultEnd[-i] = kDifferenceDigit[diff + kDifferenceBias];
-  }
-  return borrow ? 0xFF : 0x00;
-}
-
-template <int kWidth>
-using Fixed = std::integral_constant<int, kWidth>;
-
-// Money fields, nine places, take the eight low places eight at a time:
-// one byte of a 64-bit word per place, the least significant in the low
-// byte, each holding its digit value. Carries ride the word's own
-// addition: every place is offset by 246, so that a place reaching ten
-// overflows into the next, and the places that did not overflow get the
-// offset back. This is the place-by-place rule exactly for values 0-9; a
-// field with any other nibble among those eight goes place by place.
+// Eight places at a time: one byte of a 64-bit word per place, the least
+// significant in the low byte, each holding its digit value. Carries ride
+// the word's own addition: every place is offset by 246, so that a place
+// reaching ten overflows into the next, and the places that did not
+// overflow get the offset back. This is the place-by-place rule exactly for
+// values 0-9; from the first group of eight that holds any other nibble the
+// loops go place by place.
 constexpr uint64_t kEachPlace = 0x0101010101010101ULL;
 
 // The eight characters ending at `last` as digit values, low place first.
@@ -105,44 +76,64 @@ inline uint64_t AddEightPlaces(uint64_t x, uint64_t y, int carryIn, int* carryOu
   return sum - ((~carried & kEachPlace) * 0xF6);
 }
 
-inline uint8_t AddMoney(const char* aEnd, const char* bEnd, char* resultEnd) {
-  const uint64_t x = LoadLowPlaces(aEnd);
-  const uint64_t y = LoadLowPlaces(bEnd);
-  if (!AllDecimal(x) || !AllDecimal(y)) {
-    return AddPlaces(aEnd, bEnd, resultEnd, Fixed<kAmountDigits>{});
+// The place loops, written for a width known when compiling (the money,
+// budget and wide total fields) and for any width. The carry is the only
+// thing one place (or group of eight) hands the next. Both operands of a
+// place or group are read before it is written: the result may be a or b
+// itself.
+template <class Width>
+inline uint8_t AddPlaces(const char* aEnd, const char* bEnd, char* resultEnd, Width n) {
+  int carry = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const uint64_t x = LoadLowPlaces(aEnd - i);
+    const uint64_t y = LoadLowPlaces(bEnd - i);
+    if (!AllDecimal(x) || !AllDecimal(y)) break;
+    StoreLowPlaces(AddEightPlaces(x, y, carry, &carry), resultEnd - i);
   }
-  const int high = Val(aEnd[-8]) + Val(bEnd[-8]);
-  int carry;
-  const uint64_t low = AddEightPlaces(x, y, 0, &carry);
-  const int sum = high + carry;
-  StoreLowPlaces(low, resultEnd);
-  resultEnd[-8] = kSumDigit[sum];
-  return static_cast<uint8_t>(sum >= 10);
+  for (; i < n; ++i) {
+    const int sum = Val(aEnd[-i]) + Val(bEnd[-i]) + carry;
+    carry = sum >= 10;
+    resultEnd[-i] = kSumDigit[sum];
+  }
+  return static_cast<uint8_t>(carry);
 }
 
-// m - s as m + (nines' complement of s) + 1: a place that does not carry
-// is one that borrows.
-inline uint8_t SubtractMoney(const char* sEnd, const char* mEnd, char* resultEnd) {
-  const uint64_t x = LoadLowPlaces(mEnd);
-  const uint64_t y = LoadLowPlaces(sEnd);
-  if (!AllDecimal(x) || !AllDecimal(y)) {
-    return SubtractPlaces(sEnd, mEnd, resultEnd, Fixed<kAmountDigits>{});
+// m - s by groups as m + (nines' complement of s) + 1 - borrow: a group
+// that does not carry is one that borrows.
+template <class Width>
+inline uint8_t SubtractPlaces(const char* sEnd, const char* mEnd, char* resultEnd, Width n) {
+  int borrow = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const uint64_t x = LoadLowPlaces(mEnd - i);
+    const uint64_t y = LoadLowPlaces(sEnd - i);
+    if (!AllDecimal(x) || !AllDecimal(y)) break;
+    int carry;
+    StoreLowPlaces(AddEightPlaces(x, kEachPlace * 9 - y, 1 - borrow, &carry), resultEnd - i);
+    borrow = 1 - carry;
   }
-  const int high = Val(mEnd[-8]) - Val(sEnd[-8]);
-  int carry;
-  const uint64_t low = AddEightPlaces(x, kEachPlace * 9 - y, 1, &carry);
-  const int diff = high - (1 - carry);
-  StoreLowPlaces(low, resultEnd);
-  resultEnd[-8] = kDifferenceDigit[diff + kDifferenceBias];
-  return diff < 0 ? 0xFF : 0x00;
+  for (; i < n; ++i) {
+    const int diff = Val(mEnd[-i]) - Val(sEnd[-i]) - borrow;
+    borrow = diff < 0;
+    resultEnd[-i] = kDifferenceDigit[diff + kDifferenceBias];
+  }
+  return borrow ? 0xFF : 0x00;
 }
 
+template <int kWidth>
+using Fixed = std::integral_constant<int, kWidth>;
+
+// The widths the program's fields have: money, budgets and the wide totals
+// of money.
 uint8_t AddCore(const char* aEnd, const char* bEnd, char* resultEnd, int n) {
   switch (n) {
     case kAmountDigits:
-      return AddMoney(aEnd, bEnd, resultEnd);
+      return AddPlaces(aEnd, bEnd, resultEnd, Fixed<kAmountDigits>{});
     case 7:
       return AddPlaces(aEnd, bEnd, resultEnd, Fixed<7>{});
+    case kMaxDigits:
+      return AddPlaces(aEnd, bEnd, resultEnd, Fixed<kMaxDigits>{});
     default:
       return AddPlaces(aEnd, bEnd, resultEnd, n);
   }
@@ -151,12 +142,67 @@ uint8_t AddCore(const char* aEnd, const char* bEnd, char* resultEnd, int n) {
 uint8_t SubtractCore(const char* sEnd, const char* mEnd, char* resultEnd, int n) {
   switch (n) {
     case kAmountDigits:
-      return SubtractMoney(sEnd, mEnd, resultEnd);
+      return SubtractPlaces(sEnd, mEnd, resultEnd, Fixed<kAmountDigits>{});
     case 7:
       return SubtractPlaces(sEnd, mEnd, resultEnd, Fixed<7>{});
+    case kMaxDigits:
+      return SubtractPlaces(sEnd, mEnd, resultEnd, Fixed<kMaxDigits>{});
     default:
       return SubtractPlaces(sEnd, mEnd, resultEnd, n);
   }
+}
+
+// The wide totals of money: 18 places, into which 9-digit amounts go.
+constexpr int kWideMoney = 2 * kAmountDigits;
+static_assert(kWideMoney <= kMaxDigits);
+
+// wide (18 places) +/- the 9-digit amount `narrow` widened, as three
+// groups: the amount's low eight places, its top place under seven places
+// of its sign, and the two top places of its sign. A subtraction adds the
+// nines' complement and one, so that both take the same steps. False, with
+// nothing written, when a place of either is no decimal digit: the place
+// rule then needs the widened copy.
+bool CombineWideMoney(const char* narrow, char* wide, bool subtract, uint8_t* out) {
+  char* wideEnd = wide + kWideMoney - 1;
+  const uint64_t sign = IsNegativeDigits(narrow) ? kEachPlace * 9 : 0;
+  const uint64_t x0 = LoadLowPlaces(wideEnd);
+  const uint64_t y0 = LoadLowPlaces(narrow + kAmountDigits - 1);
+  const uint64_t x1 = LoadLowPlaces(wideEnd - 8);
+  const uint64_t y1 = (sign << 8) | static_cast<uint64_t>(Val(narrow[0]));
+  const int x2[2] = {Val(wide[1]), Val(wide[0])};
+  if (!AllDecimal(x0) || !AllDecimal(y0) || !AllDecimal(x1) || !AllDecimal(y1) || x2[0] > 9 ||
+      x2[1] > 9) {
+    return false;
+  }
+  const uint64_t nines = kEachPlace * 9;
+  int carry;
+  const uint64_t low = AddEightPlaces(x0, subtract ? nines - y0 : y0, subtract ? 1 : 0, &carry);
+  const uint64_t mid = AddEightPlaces(x1, subtract ? nines - y1 : y1, carry, &carry);
+  StoreLowPlaces(low, wideEnd);
+  StoreLowPlaces(mid, wideEnd - 8);
+  const int y2 = (sign != 0) != subtract ? 9 : 0;
+  for (int i = 0; i < 2; ++i) {
+    const int sum = x2[i] + y2 + carry;
+    carry = sum >= 10;
+    wide[1 - i] = kSumDigit[sum];
+  }
+  *out = subtract ? (carry ? 0x00 : 0xFF) : static_cast<uint8_t>(carry);
+  return true;
+}
+
+uint8_t CombineWidened(const char* narrowFirst, int m, char* wideFirst, int n, bool subtract) {
+  if (m < 1 || m > n || n > kMaxDigits) return 0;
+  uint8_t out;
+  if (m == kAmountDigits && n == kWideMoney &&
+      CombineWideMoney(narrowFirst, wideFirst, subtract, &out)) {
+    return out;
+  }
+  char widened[kMaxDigits];
+  std::memset(widened, IsNegativeDigits(narrowFirst) ? '9' : '0', static_cast<size_t>(n - m));
+  std::memcpy(widened + n - m, narrowFirst, static_cast<size_t>(m));
+  char* wideEnd = wideFirst + n - 1;
+  return subtract ? SubtractCore(widened + n - 1, wideEnd, wideEnd, n)
+                  : AddCore(widened + n - 1, wideEnd, wideEnd, n);
 }
 
 // Both multiplications, by repeated addition: for each digit of b, a
@@ -204,6 +250,14 @@ uint8_t AddDigitsNoCarry(const char* aEnd, const char* bEnd, char* resultEnd, in
 
 uint8_t SubtractDigitsNoCarry(const char* sEnd, const char* mEnd, char* resultEnd, int n) {
   return n > 0 ? SubtractCore(sEnd, mEnd, resultEnd, n) : 0;
+}
+
+uint8_t AddWidenedDigitsNoCarry(const char* narrowFirst, int m, char* wideFirst, int n) {
+  return CombineWidened(narrowFirst, m, wideFirst, n, false);
+}
+
+uint8_t SubtractWidenedDigitsNoCarry(const char* narrowFirst, int m, char* wideFirst, int n) {
+  return CombineWidened(narrowFirst, m, wideFirst, n, true);
 }
 
 void NegateDigits(char* first, int n) {

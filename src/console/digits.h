@@ -55,6 +55,16 @@ void SubtractDigits(const char* sEnd, const char* mEnd, char* resultEnd, int n);
 uint8_t AddDigitsNoCarry(const char* aEnd, const char* bEnd, char* resultEnd, int n);
 uint8_t SubtractDigitsNoCarry(const char* sEnd, const char* mEnd, char* resultEnd, int n);
 
+// wide += narrow and wide -= narrow, where the m characters from
+// `narrowFirst` are first widened to the n of `wideFirst` (1 <= m <= n <=
+// kMaxDigits): '9's in front of a value whose first character is '9', '0's
+// in front of any other. Exactly AddDigitsNoCarry and SubtractDigitsNoCarry
+// of the widened copy: only the n characters of `wide` are written, and
+// what left the top place is returned. A 9-digit amount going into an
+// 18-digit total takes no copy and no place-by-place loop.
+uint8_t AddWidenedDigitsNoCarry(const char* narrowFirst, int m, char* wideFirst, int n);
+uint8_t SubtractWidenedDigitsNoCarry(const char* narrowFirst, int m, char* wideFirst, int n);
+
 // Replaces the n characters from `first` by their ten's complement
 // (0 - value mod 10^n), in place; nothing outside the field changes.
 // 000000000 stays 000000000, 999999999 becomes 000000001.

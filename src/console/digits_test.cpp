@@ -89,13 +89,12 @@ std::pair<std::string, uint8_t> ReferenceSum(const std::string& a, const std::st
   return {out, static_cast<uint8_t>(carry ? (subtract ? 0xFF : 0x01) : 0x00)};
 }
 
-TEST(DigitsTest, EveryWidthFollowsThePlaceRuleForAnyBytes) {
-  // Money fields (nine places) take a faster road for decimal digits; this
-  // holds every width to the same rule, with digits, spaces, nines (long
-  // carries), foreign bytes and the result written over an operand.
-  std::mt19937 random(4711);
-  auto field = [&](int n) {
-    std::string f(static_cast<size_t>(n), '0');
+// Fields of `n` places drawn from `random` with digits, spaces, nines (long
+// carries) and foreign bytes, added and subtracted, the result written
+// apart and over an operand, against the place rule.
+void CheckPlaceRule(std::mt19937& random, int n) {
+  auto field = [&](int width) {
+    std::string f(static_cast<size_t>(width), '0');
     const unsigned kind = random() % 8;
     for (char& c : f) {
       const unsigned pick = random() % 16;
@@ -111,33 +110,99 @@ TEST(DigitsTest, EveryWidthFollowsThePlaceRuleForAnyBytes) {
     }
     return f;
   };
+  const bool subtract = random() % 2;
+  const bool inPlace = random() % 4 == 0;
+  const std::string a = field(n), b = field(n);
+  const auto [digits, carry] = ReferenceSum(a, b, subtract);
+  SCOPED_TRACE(a + (subtract ? " from " : " + ") + b);
+
+  CarriedField fa(a), fb(b), r(std::string(static_cast<size_t>(n), 'x'));
+  CarriedField& result = inPlace ? fb : r;
+  const uint8_t got = subtract ? SubtractDigitsNoCarry(fa.End(), fb.End(), result.End(), n)
+                               : AddDigitsNoCarry(fa.End(), fb.End(), result.End(), n);
+  ASSERT_EQ(result.Digits(), digits);
+  ASSERT_EQ(got, carry);
+  ASSERT_EQ(result.Carry(), '#');
+  ASSERT_EQ(result.TailGuard(), '#');
+  ASSERT_EQ(fa.Digits(), a);
+
+  CarriedField fa2(a), fb2(b);
+  if (subtract) {
+    SubtractDigits(fa2.End(), fb2.End(), fa2.End(), n);  // over the subtrahend
+  } else {
+    AddDigits(fa2.End(), fb2.End(), fa2.End(), n);
+  }
+  ASSERT_EQ(fa2.Digits(), digits);
+  ASSERT_EQ(fa2.Carry(), carry);
+  ASSERT_EQ(fa2.LeadGuard(), '#');
+}
+
+TEST(DigitsTest, EveryWidthFollowsThePlaceRuleForAnyBytes) {
+  // Money fields (nine places) take a faster road for decimal digits; this
+  // holds every width to the same rule.
+  std::mt19937 random(4711);
   for (int round = 0; round < 20000; ++round) {
     const int n = round % 3 == 0 ? 1 + static_cast<int>(random() % 12) : kAmountDigits;
-    const bool subtract = random() % 2;
-    const bool inPlace = random() % 4 == 0;
-    const std::string a = field(n), b = field(n);
-    const auto [digits, carry] = ReferenceSum(a, b, subtract);
-    SCOPED_TRACE(a + (subtract ? " from " : " + ") + b);
+    CheckPlaceRule(random, n);
+    if (HasFatalFailure()) return;
+  }
+}
 
-    CarriedField fa(a), fb(b), r(std::string(static_cast<size_t>(n), 'x'));
-    CarriedField& result = inPlace ? fb : r;
-    const uint8_t got = subtract ? SubtractDigitsNoCarry(fa.End(), fb.End(), result.End(), n)
-                                 : AddDigitsNoCarry(fa.End(), fb.End(), result.End(), n);
+TEST(DigitsTest, WideFieldsFollowThePlaceRuleGroupByGroup) {
+  // Fields of eight places and more go eight at a time while the places are
+  // decimal digits: the wide totals (18), widths on either side of a
+  // group's edge, and the multiplications' accumulators (17, 21).
+  std::mt19937 random(1991);
+  for (int round = 0; round < 20000; ++round) {
+    static constexpr int kWidths[] = {8, 15, 16, 17, 18, 18, 18, 19, 20, 21};
+    CheckPlaceRule(random, kWidths[round % 10]);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(DigitsTest, WidenedOperandIsTheWidenedCopyAddedOrTaken) {
+  // A narrow value into a wide field, above all a 9-digit amount into an
+  // 18-digit total, against widening a copy first and the place rule: with
+  // either sign, nines that carry through every place, spaces and foreign
+  // bytes on either side; nothing outside the wide field is written.
+  std::mt19937 random(2024);
+  auto field = [&](int width) {
+    std::string f(static_cast<size_t>(width), '0');
+    const unsigned kind = random() % 6;
+    for (char& c : f) {
+      const unsigned pick = random() % 16;
+      if (kind == 0 && pick < 2) {
+        c = static_cast<char>(random() % 256);
+      } else if (kind == 1 && pick < 3) {
+        c = ' ';
+      } else if (kind == 2) {
+        c = pick < 13 ? '9' : '0';
+      } else {
+        c = static_cast<char>('0' + random() % 10);
+      }
+    }
+    if (random() % 2) f[0] = '9';
+    return f;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    static constexpr std::pair<int, int> kWidths[] = {{9, 18}, {9, 18}, {9, 18},  {7, 18},
+                                                      {1, 9},  {9, 11}, {18, 18}, {2, 3}};
+    const auto [m, n] = kWidths[round % 8];
+    const bool subtract = random() % 2;
+    const std::string narrow = field(m), wide = field(n);
+    const std::string widened =
+        std::string(static_cast<size_t>(n - m), narrow[0] == '9' ? '9' : '0') + narrow;
+    const auto [digits, carry] = ReferenceSum(widened, wide, subtract);
+    SCOPED_TRACE(narrow + (subtract ? " from " : " + ") + wide);
+    CarriedField result(wide);
+    const uint8_t got = subtract
+                            ? SubtractWidenedDigitsNoCarry(narrow.data(), m, result.bytes + 2, n)
+                            : AddWidenedDigitsNoCarry(narrow.data(), m, result.bytes + 2, n);
     ASSERT_EQ(result.Digits(), digits);
     ASSERT_EQ(got, carry);
+    ASSERT_EQ(result.LeadGuard(), '#');
     ASSERT_EQ(result.Carry(), '#');
     ASSERT_EQ(result.TailGuard(), '#');
-    ASSERT_EQ(fa.Digits(), a);
-
-    CarriedField fa2(a), fb2(b);
-    if (subtract) {
-      SubtractDigits(fa2.End(), fb2.End(), fa2.End(), n);  // over the subtrahend
-    } else {
-      AddDigits(fa2.End(), fb2.End(), fa2.End(), n);
-    }
-    ASSERT_EQ(fa2.Digits(), digits);
-    ASSERT_EQ(fa2.Carry(), carry);
-    ASSERT_EQ(fa2.LeadGuard(), '#');
   }
 }
 

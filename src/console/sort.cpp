@@ -197,6 +197,8 @@ class SortJob {
     std::unique_ptr<File> input;
     if (fs_.Open(name, &input) != OpenResult::kOk) return false;
     if (!CreateWorkFile(0) || !CreateWorkFile(1)) return false;
+    writers_[0].Start(files_[0].get());
+    writers_[1].Start(files_[1].get());
 
     std::vector<uint8_t> buffer(std::max(kStreamBufferBytes / recordLength_, size_t{1}) *
                                 recordLength_);
@@ -225,7 +227,17 @@ class SortJob {
       }
     }
     if (loaded > 0 && !WriteLoad(loaded, slots)) return false;
-    return writer_.ok();
+    return FlushWriters();
+  }
+
+  // Writes out what the writers hold; false when any write failed.
+  bool FlushWriters() {
+    bool ok = true;
+    for (WorkWriter& writer : writers_) {
+      writer.Flush();
+      ok = writer.ok() && ok;
+    }
+    return ok;
   }
 
   // Orders one load as insertion into the work area would: by key, and of
@@ -243,14 +255,15 @@ class SortJob {
           order.Compare(a.prefix, area + a.index * length, b.prefix, area + b.index * length);
       return c < 0 || (c == 0 && a.index > b.index);
     });
+    // Loads go to sort.wk1 and sort.wk2 in turn, each through a writer of
+    // its own, so that many loads go out in one write.
     const int file = static_cast<int>(runs_.size() % 2);
     WorkRun run{file, sizes_[static_cast<size_t>(file)], count * recordLength_};
-    writer_.Start(files_[static_cast<size_t>(file)].get());
-    for (const Slot& slot : slots) writer_.Append(area + slot.index * length, length);
-    writer_.Flush();
+    WorkWriter& writer = writers_[static_cast<size_t>(file)];
+    for (const Slot& slot : slots) writer.Append(area + slot.index * length, length);
     sizes_[static_cast<size_t>(file)] += run.length;
     runs_.push_back(run);
-    return writer_.ok();
+    return writer.ok();
   }
 
   // Merges groups of consecutive runs until one is left. A pass reads one
@@ -265,6 +278,8 @@ class SortJob {
       const int outputPair = 1 - inputPair;
       const int outFirst = 2 * outputPair;
       if (!CreateWorkFile(outFirst) || !CreateWorkFile(outFirst + 1)) return false;
+      writers_[0].Start(files_[static_cast<size_t>(outFirst)].get());
+      writers_[1].Start(files_[static_cast<size_t>(outFirst + 1)].get());
       std::vector<WorkRun> merged;
       for (size_t from = 0; from < runs_.size(); from += fanIn) {
         const size_t to = std::min(runs_.size(), from + fanIn);
@@ -274,6 +289,8 @@ class SortJob {
         sizes_[static_cast<size_t>(out)] += made.length;
         merged.push_back(made);
       }
+      // The next pass reads what this one wrote.
+      if (!FlushWriters()) return false;
       runs_ = std::move(merged);
       inputPair = outputPair;
     }
@@ -361,11 +378,11 @@ class SortJob {
     };
     std::make_heap(heap.begin(), heap.end(), after);
 
-    writer_.Start(files_[static_cast<size_t>(out)].get());
+    WorkWriter& writer = writers_[static_cast<size_t>(out % 2)];
     uint64_t written = 0;
     while (!heap.empty()) {
       Cursor& top = cursors[heap.front()];
-      writer_.Append(top.record(), recordLength);
+      writer.Append(top.record(), recordLength);
       written += recordLength;
       top.at += recordLength;
       if (top.at == top.end && !Refill(top)) return false;
@@ -377,9 +394,8 @@ class SortJob {
         SiftDown(heap, after);
       }
     }
-    writer_.Flush();
     *length = written;
-    return writer_.ok();
+    return writer.ok();
   }
 
   // The top's key has grown: move it down to its place.
@@ -408,7 +424,9 @@ class SortJob {
   std::array<std::unique_ptr<File>, 4> files_;
   std::array<uint64_t, 4> sizes_{};
   std::vector<WorkRun> runs_;
-  WorkWriter writer_;
+  // Of the two work files being written: sort.wk1 and sort.wk2 while the
+  // loads are formed, then the pair a merge pass writes.
+  std::array<WorkWriter, 2> writers_;
 };
 
 // The box that tells the user the sort is under way; it stays up for the

@@ -3,8 +3,11 @@
 // was under a backup name. An external merge sort through the work files
 // sort.wk1 to sort.wk4 in the current directory (left there after a sort
 // that succeeded),
-// using one 64016-byte work area from the host and a few megabytes of
-// buffers at most, whatever the file size.
+// using one 64016-byte work area from the host and at most 11 MB of
+// buffers (a megabyte for reading the file, one for each of the two work
+// files being written, the merge's read buffers), whatever the file size.
+// Loads and merge refills go to and from the disk in large pieces; the
+// loads keep their size in records, so the pieces change no order.
 //
 // The order is fixed, because users see it in their registers: records are
 // taken in loads of c = 64016 / R live records; within one load equal keys
@@ -58,7 +61,7 @@ void SortFile(Norva& n, const std::string& name, const std::string& backupName, 
 // it; tests use a small fan-in to force many merge passes.
 struct SortTuning {
   int maxFanIn = 1024;                 // runs merged at once, at least 2
-  size_t mergeBufferBytes = 4u << 20;  // read buffers of one merge, shared
+  size_t mergeBufferBytes = 8u << 20;  // read buffers of one merge, shared
 };
 void SortFile(Norva& n, const std::string& name, const std::string& backupName, int recordLength,
               int keyOffset, int keyLength, char& status, const SortTuning& tuning);

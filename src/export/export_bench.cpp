@@ -1,9 +1,10 @@
-// Exporting 1,000,000 transactions, as CSV and as a journal, against a
+// Exporting 1,000,000 transactions (NORVA_BENCH_RECORDS sets another
+// count), as CSV and as a journal, against a
 // minimal one-pass reader of trans.fil that writes the same number of
 // bytes: read 64 KiB pieces, write as much as the export wrote for them.
 // Both write a real file in a temporary folder. The counters give the
 // bytes written and the peak resident memory (flat: it does not grow with
-// the file).
+// the file). BM_Cat is `cat trans.fil > /dev/null`, the floor.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -21,7 +22,8 @@
 namespace norva {
 namespace {
 
-constexpr int64_t kRecords = 1000000;
+// 1,000,000 unless NORVA_BENCH_RECORDS says otherwise.
+const int64_t kRecords = testing::BenchmarkRecords(1000000);
 
 // Writes through the host's file interface, as standard output would.
 class FileSink : public ExportSink {
@@ -144,6 +146,15 @@ void BM_MinimalReader(benchmark::State& state, ExportFormat format) {
   state.counters["peak_MB"] = PeakMegabytes();
 }
 
+// `cat trans.fil > /dev/null`: the floor.
+void BM_Cat(benchmark::State& state) {
+  TheHousehold();
+  for (auto _ : state) {
+    if (!testing::CatToNowhere(kTransactionFileName)) state.SkipWithError("cat failed");
+  }
+}
+
+BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, csv, ExportFormat::kCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MinimalReader, csv, ExportFormat::kCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Export, journal, ExportFormat::kJournal)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,6 +96,61 @@ TEST(ExportTextTest, DigitStringsBecomeSignedDecimals) {
   std::string budget;
   ASSERT_TRUE(UnsignedDecimal("9500000", 7, &budget));
   EXPECT_EQ(budget, "9500000");  // budgets are unsigned
+}
+
+// The rule the text follows, by way of a binary number: every width and
+// decimals, both signs, spaces, negation, and bytes that are no digit.
+TEST(ExportTextTest, SignedDecimalsAgreeWithTheValueTheyStandFor) {
+  std::mt19937 random(1992);
+  for (int round = 0; round < 20000; ++round) {
+    const int n = 1 + static_cast<int>(random() % 18);
+    const int decimals = static_cast<int>(random() % 5);
+    const bool negate = random() % 2;
+    std::string digits(static_cast<size_t>(n), '0');
+    for (char& c : digits) {
+      const unsigned pick = random() % 40;
+      c = pick == 0                     ? ' '
+          : pick == 1 && round % 7 == 0 ? static_cast<char>(random())
+                                        : static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 3 == 0) digits[0] = '9';
+    if (random() % 5 == 0)
+      digits.replace(1, std::string::npos, static_cast<size_t>(n - 1), random() % 2 ? '0' : '9');
+    SCOPED_TRACE(digits + " " + std::to_string(decimals) + (negate ? " negated" : ""));
+
+    bool number = true;
+    int64_t value = 0, modulus = 1;
+    for (char c : digits) {
+      number = number && (c == ' ' || (c >= '0' && c <= '9'));
+      if (number) value = value * 10 + (c == ' ' ? 0 : c - '0');
+      modulus *= 10;
+    }
+    std::string expected;
+    if (number) {
+      if (digits[0] == '9') value -= modulus;
+      if (negate) value = -value;
+      uint64_t magnitude =
+          value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+      uint64_t scale = 1;
+      for (int i = 0; i < decimals; ++i) scale *= 10;
+      expected = (value < 0 ? "-" : "") + std::to_string(magnitude / scale);
+      if (decimals > 0) {
+        std::string fraction = std::to_string(magnitude % scale);
+        expected +=
+            "." + std::string(static_cast<size_t>(decimals) - fraction.size(), '0') + fraction;
+      }
+    }
+    std::string text = "untouched";
+    ASSERT_EQ(SignedDecimal(digits.data(), n, decimals, negate, &text), number);
+    ASSERT_EQ(text, number ? expected : "untouched");
+    if (!negate && number) {
+      std::string unsignedText;
+      ASSERT_TRUE(UnsignedDecimal(digits.data(), n, &unsignedText));
+      int64_t plain = 0;
+      for (char c : digits) plain = plain * 10 + (c == ' ' ? 0 : c - '0');
+      ASSERT_EQ(unsignedText, std::to_string(plain));
+    }
+  }
 }
 
 TEST(ExportTextTest, JournalNamesCannotBreakTheFormat) {

@@ -33,39 +33,46 @@ inline bool PlainCsvByte(uint8_t c) { return c >= 0x20 && c < 0x7F && c != ',' &
 
 inline bool IsBlank(uint8_t c) { return c == ' ' || c == 0; }
 
-bool DigitValues(const char* digits, int n, int64_t* value) {
-  int64_t v = 0;
-  for (int i = 0; i < n; ++i) {
-    const char c = digits[i];
-    if (c == ' ') {
-      v *= 10;
-    } else if (c >= '0' && c <= '9') {
-      v = v * 10 + (c - '0');
-    } else {
-      return false;
-    }
+// What a digit string's characters count for: a digit its value, a space
+// zero, any other byte kNoDigit.
+constexpr int8_t kNoDigit = -1;
+constexpr std::array<int8_t, 256> kDigitValue = [] {
+  std::array<int8_t, 256> t{};
+  t.fill(kNoDigit);
+  t[' '] = 0;
+  for (int d = 0; d <= 9; ++d) t['0' + d] = static_cast<int8_t>(d);
+  return t;
+}();
+
+// The magnitude's digits as text: the whole places without leading zeros
+// (one 0 when there are none), then the point and `decimals` places (zeros
+// in front when there are more of them than digits).
+size_t PutMagnitude(const uint8_t* places, int n, int decimals, bool minus, char* text) {
+  char* p = text;
+  if (minus) *p++ = '-';
+  const int whole = std::max(n - decimals, 0);
+  int first = 0;
+  while (first < whole && places[first] == 0) ++first;
+  if (first == whole) *p++ = '0';
+  for (int i = first; i < whole; ++i) *p++ = static_cast<char>('0' + places[i]);
+  if (decimals > 0) {
+    *p++ = '.';
+    for (int i = n; i < decimals; ++i) *p++ = '0';
+    for (int i = whole; i < n; ++i) *p++ = static_cast<char>('0' + places[i]);
   }
-  *value = v;
-  return true;
+  return static_cast<size_t>(p - text);
 }
 
-void FormatScaled(int64_t value, int decimals, std::string* out) {
-  const bool negative = value < 0;
-  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  char text[32];
-  char* end = text + sizeof text;
-  char* p = end;
-  for (int i = 0; i < decimals; ++i) {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
+// The digit values of `n` (1 to 18) characters, or false when one is no
+// digit and no space.
+bool DigitPlaces(const char* digits, int n, uint8_t* places) {
+  int bad = 0;
+  for (int i = 0; i < n; ++i) {
+    const int8_t d = kDigitValue[static_cast<uint8_t>(digits[i])];
+    bad |= d;
+    places[i] = static_cast<uint8_t>(d);
   }
-  if (decimals > 0) *--p = '.';
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (negative) *--p = '-';
-  out->assign(p, end);
+  return bad >= 0;
 }
 
 // Appends one character of a journal name: the characters the format
@@ -184,22 +191,40 @@ bool IsoDate(const char* mmddyy, int pivot, char* iso) {
   return true;
 }
 
-bool SignedDecimal(const char* digits, int n, int decimals, bool negate, std::string* out) {
-  int64_t value = 0;
-  if (n <= 0 || n > 18 || !DigitValues(digits, n, &value)) return false;
-  if (digits[0] == '9') {
-    int64_t modulus = 1;
-    for (int i = 0; i < n; ++i) modulus *= 10;
-    value -= modulus;
+bool SignedDecimal(const char* digits, int n, int decimals, bool negate, DecimalText* out) {
+  uint8_t places[18];
+  if (n <= 0 || n > 18 || decimals < 0 || decimals > 18 || !DigitPlaces(digits, n, places)) {
+    return false;
   }
-  FormatScaled(negate ? -value : value, decimals, out);
+  const bool negative = digits[0] == '9';
+  bool nonzero = negative;
+  if (negative) {
+    // Its magnitude, 10^n less the value: the ten's complement.
+    int borrow = 0;
+    for (int i = n - 1; i >= 0; --i) {
+      const int d = -places[i] - borrow;
+      borrow = d < 0;
+      places[i] = static_cast<uint8_t>(d < 0 ? d + 10 : d);
+    }
+  } else {
+    for (int i = 0; i < n; ++i) nonzero |= places[i] != 0;
+  }
+  out->length = PutMagnitude(places, n, decimals, nonzero && negative != negate, out->text);
+  return true;
+}
+
+bool SignedDecimal(const char* digits, int n, int decimals, bool negate, std::string* out) {
+  DecimalText text;
+  if (!SignedDecimal(digits, n, decimals, negate, &text)) return false;
+  out->assign(text.text, text.length);
   return true;
 }
 
 bool UnsignedDecimal(const char* digits, int n, std::string* out) {
-  int64_t value = 0;
-  if (n <= 0 || n > 18 || !DigitValues(digits, n, &value)) return false;
-  FormatScaled(value, 0, out);
+  uint8_t places[18];
+  if (n <= 0 || n > 18 || !DigitPlaces(digits, n, places)) return false;
+  char text[24];
+  out->assign(text, PutMagnitude(places, n, 0, false, text));
   return true;
 }
 
@@ -228,28 +253,53 @@ std::string JournalDescription(const char* bytes, size_t n) {
   return text;
 }
 
+namespace {
+
+// What each byte becomes in a journal description: a blank (run into one
+// space), or its text: ';' as ',', every other byte the glyph it shows.
+struct DescriptionTable {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<uint8_t, 256> length{};
+  std::array<bool, 256> blank{};
+
+  DescriptionTable() {
+    const Utf8Table& utf8 = Utf8();
+    bytes = utf8.bytes;
+    length = utf8.length;
+    bytes[';'] = {','};
+    length[';'] = 1;
+    for (uint8_t c : {uint8_t{' '}, uint8_t{0}, uint8_t{'\t'}}) blank[c] = true;
+  }
+};
+
+}  // namespace
+
 void JournalDescription(const char* bytes, size_t n, std::string* out) {
+  static const DescriptionTable table;
   n = TrimmedLength(bytes, n);
-  const Utf8Table& utf8 = Utf8();
   std::string& text = *out;
-  text.clear();
+  // Room for every byte's longest text, a space before it and the last
+  // copy's four bytes.
+  text.resize(4 * n + 4);
+  char* const start = text.data();
+  char* p = start;
   bool blankBefore = false;
   for (size_t i = 0; i < n; ++i) {
-    auto c = static_cast<uint8_t>(bytes[i]);
-    if (IsBlank(c) || c == '\t') {
-      blankBefore = !text.empty();
+    const auto c = static_cast<uint8_t>(bytes[i]);
+    if (table.blank[c]) {
+      blankBefore = p != start;
       continue;
     }
-    if (blankBefore) text.push_back(' ');
+    if (blankBefore) *p++ = ' ';
     blankBefore = false;
-    if (c == ';') c = ',';
-    if (text.empty() && (c == '*' || c == '!' || c == '(')) c = '_';
-    if (c >= 0x20 && c < 0x7F) {
-      text.push_back(static_cast<char>(c));
-    } else {
-      text.append(utf8.bytes[c].data(), utf8.length[c]);
+    if (p == start && (c == '*' || c == '!' || c == '(')) {
+      *p++ = '_';
+      continue;
     }
+    std::memcpy(p, table.bytes[c].data(), 4);
+    p += table.length[c];
   }
+  text.resize(static_cast<size_t>(p - start));
 }
 
 }  // namespace norva

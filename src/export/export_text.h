@@ -102,6 +102,14 @@ bool IsoDate(const char* mmddyy, int pivot, char* iso);
 // neither a digit nor a space.
 bool SignedDecimal(const char* digits, int n, int decimals, bool negate, std::string* out);
 
+// The same text in a buffer of its own, for a pass of many.
+struct DecimalText {
+  char text[40];
+  size_t length = 0;
+  std::string_view View() const { return {text, length}; }
+};
+bool SignedDecimal(const char* digits, int n, int decimals, bool negate, DecimalText* out);
+
 // The same for fields read as unsigned (the budgets): every digit counts.
 bool UnsignedDecimal(const char* digits, int n, std::string* out);
 

@@ -96,6 +96,21 @@ void LoadCategories(FileSystem& fs, Names& names, std::ostream& err) {
   ReadToTheEnd(*file, kCategoryFileName, err);
 }
 
+// True when the check number goes into the entry's header as its code: it
+// is not all zeros and holds nothing the format reads as structure. Looked
+// at in the stored bytes: in its UTF-8 text an ASCII character comes only
+// from the same byte (a space also from 00h; no byte shows as a tab).
+bool IsJournalCode(const char* bytes, size_t n) {
+  n = TrimmedLength(bytes, n);
+  bool allZeros = true;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = bytes[i];
+    if (c == '(' || c == ')' || c == ' ' || c == ';' || c == '\0') return false;
+    allZeros = allZeros && c == '0';
+  }
+  return n > 0 && !allZeros;
+}
+
 bool IsBalanceForward(const TransactionRecord& r) {
   return r.type == TransactionType::kDeposit && std::memcmp(r.categoryCode, "ZZ", 2) == 0 &&
          std::memcmp(r.date, "0101", 4) == 0 &&
@@ -113,7 +128,7 @@ struct CsvRow {
   const Names& names;
   const std::string& file;
   int centuryPivot;
-  std::string& scratch;
+  DecimalText& scratch;
 };
 
 struct CsvColumn {
@@ -143,7 +158,7 @@ void Date(const CsvRow& row, TextOut& out) {
 void Amount(const CsvRow& row, TextOut& out) {
   const TransactionRecord& r = row.r;
   if (SignedDecimal(r.amount, sizeof r.amount, 2, SubtractsFromBalance(r.type), &row.scratch)) {
-    out.Append(row.scratch);
+    out.Append(row.scratch.View());
   } else {
     AppendCsvText(out, r.amount, sizeof r.amount);
   }
@@ -264,7 +279,7 @@ class TransactionWriter {
         out_.Append(" Balance Forward of ");
         out_.Append(bank);
         out_.Append(", ");
-        out_.Append(amount_);
+        out_.Append(amount_.View());
         out_.Append(", sums up the archive exported above\n\n");
         return;
       }
@@ -272,11 +287,9 @@ class TransactionWriter {
 
     out_.Append(iso, sizeof iso);
     if (r.clearFlag == 'Y') out_.Append(" *", 2);
-    const std::string code = Utf8Text(r.checkNumber, sizeof r.checkNumber);
-    if (!code.empty() && code.find_first_not_of('0') != std::string::npos &&
-        code.find_first_of("() \t;") == std::string::npos) {
+    if (IsJournalCode(r.checkNumber, sizeof r.checkNumber)) {
       out_.Append(" (", 2);
-      out_.Append(code);
+      out_.Append(Utf8Text(r.checkNumber, sizeof r.checkNumber));
       out_.Put(')');
     }
     JournalDescription(r.description, sizeof r.description, &description_);
@@ -287,7 +300,7 @@ class TransactionWriter {
     out_.Append("\n    ", 5);
     out_.Append(bank);
     out_.Append("  ", 2);
-    out_.Append(amount_);
+    out_.Append(amount_.View());
     out_.Append("\n    ", 5);
     if (opening) {
       out_.Append(kOpeningAccount);
@@ -297,7 +310,7 @@ class TransactionWriter {
       out_.Append(adds ? "income:uncategorized" : "expenses:uncategorized");
     }
     out_.Append("  ", 2);
-    out_.Append(other_);
+    out_.Append(other_.View());
     out_.Append("\n\n", 2);
   }
 
@@ -305,7 +318,8 @@ class TransactionWriter {
   const Names& names_;
   TextOut& out_;
   std::ostream& err_;
-  std::string amount_, other_, description_;
+  DecimalText amount_, other_;
+  std::string description_;
 };
 
 }  // namespace

@@ -346,6 +346,32 @@ TEST_F(SpoolPrinterTest, ScriptHostPrintsRunsAsItPrintsBytes) {
   EXPECT_EQ(host.PrintedText(), "ab\r");
 }
 
+// norva-script's printer: the bytes go to the spool as they come and no
+// copy grows with the printout; a page's end finds them in the file, and a
+// spool that failed while the program waited for a key is told at the next
+// page's end.
+TEST_F(SpoolPrinterTest, AStreamedPrinterKeepsNothingAndStillTellsAFailure) {
+  FaultFileSystem files(NewPosixFileSystem());
+  SpoolPrinter printer(files);
+  ScriptHost host("ab");
+  host.SetPrinter(&printer, ScriptHost::PrintedBytes::kStreamed);
+  const std::string page("line\r\n\x0C", 7);
+  EXPECT_TRUE(host.PrintBytes(reinterpret_cast<const uint8_t*>(page.data()), page.size()));
+  EXPECT_TRUE(host.PrintByte('x'));
+  EXPECT_TRUE(host.FlushPrinter());
+  EXPECT_EQ(ReadFile("norva.prn"), page + "x");
+  EXPECT_EQ(host.PrintedText(), "");
+
+  EXPECT_TRUE(host.PrintByte('y'));
+  files.FailWrite(1);
+  EXPECT_EQ(host.ReadKey(), 'a');  // the spool is closed here, and fails
+  EXPECT_FALSE(host.FlushPrinter());
+  EXPECT_TRUE(host.PrintByte('z'));
+  EXPECT_EQ(host.ReadKey(), 'b');
+  EXPECT_TRUE(host.FlushPrinter());
+  EXPECT_EQ(ReadFile("norva.prn"), page + "xz");
+}
+
 class FaultFileSystemTest : public ::testing::Test {
  protected:
   void Write(const std::string& name, const std::string& bytes, int32_t* result = nullptr) {

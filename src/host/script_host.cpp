@@ -176,6 +176,8 @@ void ScriptHost::CountCall() {
 
 uint8_t ScriptHost::ReadKey() {
   callsSinceKey_ = 0;
+  // Whatever was printed reaches the spool before the program waits.
+  if (streamed_ && !printer_->Flush()) spoolFailed_ = true;
   RunKeyWaitTask();
   callsSinceKey_ = 0;
   if (next_ >= keys_.size()) throw ScriptEnded();
@@ -185,7 +187,7 @@ uint8_t ScriptHost::ReadKey() {
 bool ScriptHost::PrintByte(uint8_t byte) {
   CountCall();
   if (printerFails_) return false;
-  printed_.push_back(byte);
+  if (!streamed_) printed_.push_back(byte);
   return printer_ ? printer_->PrintByte(byte) : true;
 }
 
@@ -194,13 +196,18 @@ bool ScriptHost::PrintBytes(const uint8_t* bytes, size_t count) {
   // limit may strike in the middle of the run.
   if (stallLimit_ != 0) return Host::PrintBytes(bytes, count);
   if (printerFails_) return count == 0;
-  printed_.insert(printed_.end(), bytes, bytes + count);
+  if (!streamed_) printed_.insert(printed_.end(), bytes, bytes + count);
   return printer_ ? printer_->PrintBytes(bytes, count) : true;
 }
 
 bool ScriptHost::FlushPrinter() {
   CountCall();
   if (printerFails_) return false;
+  if (streamed_) {
+    const bool ok = printer_->WriteOutPending() && !spoolFailed_;
+    spoolFailed_ = false;
+    return ok;
+  }
   return printer_ ? printer_->Flush() : true;
 }
 
@@ -208,6 +215,11 @@ bool ScriptHost::FinishPrintJob() {
   CountCall();
   ++jobsFinished_;
   if (printerFails_) return false;
+  if (streamed_) {
+    const bool ok = printer_->EndJob() && !spoolFailed_;
+    spoolFailed_ = false;
+    return ok;
+  }
   return printer_ ? printer_->EndJob() : true;
 }
 

@@ -95,9 +95,21 @@ class ScriptHost : public Host {
   void SetLocalOffset(int64_t seconds) { localOffset_ = seconds; }
   void SetIdentity(HostIdentity identity) { identity_ = std::move(identity); }
   void SetPrinterFails(bool fails) { printerFails_ = fails; }
+  // What becomes of printed bytes besides going to the printer.
+  enum class PrintedBytes {
+    kKept,      // also kept for Printed(); FlushPrinter closes the spool
+    kStreamed,  // the printer only, as the terminal host prints: nothing
+                // grows with the printout, a page's end writes its bytes
+                // out with the spool left open, and the spool is closed
+                // when a key is read (a failure there is told by the next
+                // FlushPrinter)
+  };
   // Also hands every printed byte to `printer` (not owned; nullptr for
   // none), which then decides PrintByte's and FlushPrinter's results.
-  void SetPrinter(SpoolPrinter* printer) { printer_ = printer; }
+  void SetPrinter(SpoolPrinter* printer, PrintedBytes mode = PrintedBytes::kKept) {
+    printer_ = printer;
+    streamed_ = printer != nullptr && mode == PrintedBytes::kStreamed;
+  }
   void SetPrinterCommandOutcome(CommandOutcome outcome) { commandOutcome_ = std::move(outcome); }
   // Allocations for which the predicate answers true fail.
   void SetAllocationFails(std::function<bool(size_t)> fails) {
@@ -146,6 +158,8 @@ class ScriptHost : public Host {
   CommandOutcome commandOutcome_;
   std::vector<CommandRun> commandRuns_;
   int jobsFinished_ = 0;
+  bool streamed_ = false;
+  bool spoolFailed_ = false;  // closing the streamed spool failed
   HostDate date_{1990, 1, 25};
   int64_t now_ = kDefaultNow;
   int64_t localOffset_ = 0;

@@ -51,4 +51,16 @@ bool RunsToEnd(const std::function<void()>& run) {
   }
 }
 
+int64_t BenchmarkRecords(int64_t fallback) {
+  const char* text = std::getenv("NORVA_BENCH_RECORDS");
+  if (text == nullptr) return fallback;
+  char* end = nullptr;
+  const long long count = std::strtoll(text, &end, 10);
+  return end != text && *end == '\0' && count > 0 ? count : fallback;
+}
+
+bool CatToNowhere(const std::string& name) {
+  return std::system(("cat '" + name + "' > /dev/null").c_str()) == 0;
+}
+
 }  // namespace norva::testing

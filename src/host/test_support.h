@@ -2,6 +2,7 @@
 // helpers read and write whole files there.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,5 +32,14 @@ bool FileExists(const std::string& name);
 // Runs `run` (a screen or the whole program on a ScriptHost); true when it
 // came back by itself, false when its key script ran out first.
 bool RunsToEnd(const std::function<void()>& run);
+
+// For the benchmarks: the number of records to generate, from the
+// environment variable NORVA_BENCH_RECORDS when it holds a positive count,
+// else `fallback`.
+int64_t BenchmarkRecords(int64_t fallback);
+
+// Runs `cat name > /dev/null`, the floor a pass over the file is measured
+// against; false when it failed.
+bool CatToNowhere(const std::string& name);
 
 }  // namespace norva::testing

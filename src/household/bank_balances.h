@@ -39,4 +39,25 @@ void ClearBankBalances(BankBalances& balances);
 // than '1' to '9' is passed over. No date, flag or category is looked at.
 void CountTransaction(const TransactionRecord& record, OtherTypes other, BankBalances& balances);
 
+// A whole pass of CountTransaction from cleared balances, with the same
+// balances and total at every Result(). The total is brought up to date
+// from the banks' balances when asked for (and before any amount that holds
+// a byte other than a digit or a space, whose place-by-place sum depends on
+// what it is added to), so each record costs one wide addition, not two.
+class BankBalancePass {
+ public:
+  explicit BankBalancePass(OtherTypes other);
+  void Count(const TransactionRecord& record);
+  // The balances and total of the records counted so far.
+  const BankBalances& Result();
+
+ private:
+  void BringTotalUpToDate();
+
+  OtherTypes other_;
+  BankBalances balances_;
+  // Each balance as it stood when the total last took it in.
+  char counted_[kBankCount][kWideDigits];
+};
+
 }  // namespace norva

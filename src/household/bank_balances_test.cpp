@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "console/digits.h"
@@ -88,6 +89,33 @@ TEST(BankBalancesPass, SignRuleByBankAndTheOtherLetters) {
     EXPECT_EQ(Wide(b.total), Wide(sum)) << c.type << c.bank;
     for (int bank = 2; bank < kBankCount; ++bank) {
       EXPECT_EQ(Wide(b.balance[bank]), std::string(kWideDigits, '0'));
+    }
+  }
+}
+
+TEST(BankBalancesPass, AWholePassGivesWhatCountingEachRecordGives) {
+  // Long runs of plain amounts between foreign bytes, negative amounts,
+  // every type letter and bank character, both rules for other letters;
+  // asked for part way and at the end.
+  std::mt19937 random(77);
+  for (const OtherTypes other : {OtherTypes::kPassedOver, OtherTypes::kAdded}) {
+    BankBalances each;
+    ClearBankBalances(each);
+    BankBalancePass pass(other);
+    for (int i = 0; i < 20000; ++i) {
+      TransactionRecord r = BlankTransaction();
+      for (char& c : r.amount) c = static_cast<char>('0' + random() % 10);
+      if (random() % 3 == 0) r.amount[0] = '9';
+      if (random() % 2000 == 0) r.amount[random() % kAmountDigits] = static_cast<char>(random());
+      if (random() % 500 == 0) r.amount[random() % kAmountDigits] = ' ';
+      r.type = "CDISCDISX"[random() % 9];
+      r.bankNumber = static_cast<char>(random() % 50 == 0 ? '0' : '1' + random() % 9);
+      CountTransaction(r, other, each);
+      pass.Count(r);
+      if (i % 4999 == 0 || i == 19999) {
+        const BankBalances& result = pass.Result();
+        ASSERT_EQ(std::memcmp(&result, &each, sizeof each), 0) << "after record " << i;
+      }
     }
   }
 }

@@ -101,13 +101,15 @@ SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const cha
     *failedFile = kTransactionFileName;
     return SummaryResult::kOpenFailed;
   }
-  TransactionRecord r;
-  while (trans.Next(r)) {
+  while (const TransactionRecord* next = trans.NextInPlace()) {
+    const TransactionRecord& r = *next;
     if (!Counts(bank, scope, month, r)) continue;
     SummaryEntry* entry = table.Find(r.categoryCode);
     if (!entry) continue;
-    AmountRef(entry->actualTotal) += Amount(r.amount);
-    AmountRef(table.grandTotal) += Amount(r.amount);
+    // Straight from the record's field: a copy of it would only be read
+    // back.
+    digit_places::Add<kAmountDigits>(r.amount, entry->actualTotal);
+    digit_places::Add<kAmountDigits>(r.amount, table.grandTotal);
   }
   return SummaryResult::kOk;
 }

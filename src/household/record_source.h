@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -37,7 +38,17 @@ class RecordSource {
   // The next whole record into `record`; false at the end of the file (a
   // trailing piece shorter than a record is the end, and leaves `record`
   // as it was).
-  bool Next(Record& record) { return file_ && file_->ReadNext(&record); }
+  bool Next(Record& record) {
+    const Record* next = NextInPlace();
+    if (next != nullptr) std::memcpy(&record, next, sizeof record);
+    return next != nullptr;
+  }
+  // The next whole record where it lies in the read buffer, valid until the
+  // next call; nullptr at the end. For a pass that only looks at each
+  // record: a copy of it would only be read back.
+  const Record* NextInPlace() {
+    return file_ ? reinterpret_cast<const Record*>(file_->NextInPlace()) : nullptr;
+  }
   void Close() { file_.reset(); }
   bool IsOpen() const { return file_ != nullptr; }
 

@@ -150,11 +150,12 @@ class Statement {
     std::unique_ptr<RecordFile> trans =
         OpenIfThere(fs, kTransactionFileName, sizeof(TransactionRecord));
     if (!trans) return;
-    BankBalances balances;
-    ClearBankBalances(balances);
-    TransactionRecord r;
-    while (ReadNextTransaction(*trans, r)) CountTransaction(r, OtherTypes::kAdded, balances);
+    BankBalancePass pass(OtherTypes::kAdded);
+    while (const char* r = trans->NextInPlace()) {
+      pass.Count(*reinterpret_cast<const TransactionRecord*>(r));
+    }
     trans.reset();
+    const BankBalances& balances = pass.Result();
     assets_ += WideAmount(balances.total);
     Begin(kCurrentAssets);
     for (int bank = 1; bank <= kBankCount; ++bank) {

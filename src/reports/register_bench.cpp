@@ -1,8 +1,9 @@
 // The reports over a 1,000,000-record trans.fil (64 MB, nine banks, 40
-// categories): the register printed into the spool (selection All, bank
-// 1), the category summary of all banks, the expense-to-budget comparison
+// categories; NORVA_BENCH_RECORDS sets another count): the register printed into the spool
+// (selection All, bank 1), the category summary of all banks, the expense-to-budget comparison
 // through December and the bank balances. BM_PlainReader sums the same file
-// with one large buffered read loop, as the yardstick. Each reports its
+// with one large buffered read loop, as the yardstick, and BM_Cat is
+// `cat trans.fil > /dev/null`, the floor. Each reports its
 // peak resident memory (maxrss_mb) as a counter.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -22,7 +23,8 @@
 namespace norva {
 namespace {
 
-constexpr int kRecords = 1000000;
+// 1,000,000 unless NORVA_BENCH_RECORDS says otherwise.
+const int64_t kRecords = testing::BenchmarkRecords(1000000);
 constexpr int kCategories = 40;
 
 std::string CategoryCode(int i) {
@@ -149,6 +151,16 @@ void BM_PlainReader(benchmark::State& state) {
   ReportMemory(state);
 }
 
+// `cat trans.fil > /dev/null`: the floor.
+void BM_Cat(benchmark::State& state) {
+  Household();
+  for (auto _ : state) {
+    if (!testing::CatToNowhere("trans.fil")) state.SkipWithError("cat failed");
+  }
+  ReportMemory(state);
+}
+
+BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RegisterPrint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CategorySummaryAllBanks)->Unit(benchmark::kMillisecond)->UseRealTime();

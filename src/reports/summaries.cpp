@@ -64,13 +64,12 @@ void PrintCategorySummary(Norva& n, SummaryScope scope) {
 }
 
 void ShowBankBalances(Norva& n) {
-  BankBalances balances;
-  ClearBankBalances(balances);
   TransactionSource trans;
   if (!OpenTransactionsForReport(n, trans)) return;
-  TransactionRecord r;
-  while (trans.Next(r)) CountTransaction(r, OtherTypes::kPassedOver, balances);
+  BankBalancePass pass(OtherTypes::kPassedOver);
+  while (const TransactionRecord* r = trans.NextInPlace()) pass.Count(*r);
   trans.Close();
+  const BankBalances& balances = pass.Result();
   // The screen shows 9-digit amounts: the last 9 digits of each balance.
   const auto shown = [](const char(&balance)[kWideDigits]) {
     return WideAmount(balance).Low<kAmountDigits>();

@@ -86,6 +86,16 @@ class RecordFile {
     ++cursor_;
     return true;
   }
+  // Record `Cursor()` where it lies in the buffer, RecordLength() bytes
+  // valid until the next call on this file, and moves the cursor on: a pass
+  // that only looks at each record need not copy it. nullptr at the end of
+  // the whole records or on a read error; the cursor is then left as it was.
+  const char* NextInPlace() {
+    if (!Buffered(cursor_) && !Fill(cursor_)) return nullptr;
+    const char* record = buffer_.data() + static_cast<size_t>(cursor_ - first_) * length_;
+    ++cursor_;
+    return record;
+  }
 
   // Copies record `index` into `record` and sets the cursor behind it.
   // False when there is no such whole record (nothing changed then).
