@@ -3,15 +3,16 @@
 # a set needs, only those that are missing. "build" is what compiling the
 # program needs; "test" adds the test libraries and tools (GoogleTest,
 # Google Benchmark, tmux, clang for the fuzzers, clang-format, what cpack
-# needs for the .deb and lintian, which judges it, and ledger, which balances
-# the exported journal). Runs apt-get update once before installing, and sudo
+# needs for the .deb and lintian, which judges it, ledger, which balances
+# the exported journal, and xmllint and chromium, which read and render the
+# yearly HTML report). Runs apt-get update once before installing, and sudo
 # only when not already root. Says what it installs on stderr; silent when
 # nothing is missing.
 set -euo pipefail
 
 build_packages=(cmake g++ make libncurses-dev)
 test_packages=("${build_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
-  tmux clang libclang-rt-dev clang-format dpkg-dev fakeroot lintian ledger)
+  tmux clang libclang-rt-dev clang-format dpkg-dev fakeroot lintian ledger libxml2-utils chromium)
 
 case ${1:-} in
   build) packages=("${build_packages[@]}") ;;

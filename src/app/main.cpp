@@ -10,10 +10,14 @@
 // stdout (export/export.h), without a terminal and without taking the
 // folder's lock; exit 0 done, 1 a file missing or unreadable, 2 a bad
 // command line. "norva ./export" still starts the program in that folder.
+//
+// norva chart KIND ...: a chart as text on stdout (charts/chart_command.h),
+// likewise without a terminal or the lock; exit 0, 1 or 2 as for export.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "charts/chart_command.h"
 #include "export/export.h"
 #include "host/file_system.h"
 #include "host/terminal_host.h"
@@ -62,7 +67,34 @@ int RunExportCommand(const std::vector<std::string>& args) {
   }
   std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
   StdoutSink out;
-  return norva::RunExport(*files, line.request, out, std::cerr);
+  norva::ExportRequest request = line.request;
+  // The report names the folder it was made from by its whole path.
+  if (char* here = getcwd(nullptr, 0)) {
+    request.folder = here;
+    std::free(here);
+  }
+  return norva::RunExport(*files, request, out, std::cerr);
+}
+
+int RunChartCommand(const std::vector<std::string>& args) {
+  const norva::ChartCommandLine line = norva::ParseChartCommandLine(args);
+  switch (line.action) {
+    case norva::ChartCommandLine::Action::kHelp:
+      std::fputs(norva::ChartUsageText(), stdout);
+      return std::fflush(stdout) == 0 ? norva::kChartOk : norva::kChartFailed;
+    case norva::ChartCommandLine::Action::kBad:
+      std::fprintf(stderr, "norva chart: %s\n%s", line.error.c_str(), norva::ChartUsageText());
+      return norva::kChartUsage;
+    case norva::ChartCommandLine::Action::kChart:
+      break;
+  }
+  if (!line.folder.empty() && chdir(line.folder.c_str()) != 0) {
+    std::fprintf(stderr, "norva chart: cannot read the folder \"%s\": %s\n", line.folder.c_str(),
+                 std::strerror(errno));
+    return norva::kChartFailed;
+  }
+  std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
+  return norva::RunChart(*files, line, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -70,6 +102,9 @@ int RunExportCommand(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "export") == 0) {
     return RunExportCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "chart") == 0) {
+    return RunChartCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   norva::CommandLine line =
       norva::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -8,6 +8,7 @@
 
 #include "export/export.h"
 #include "export/export_files.h"
+#include "household/archives.h"
 #include "household/files.h"
 #include "ui/record_file.h"
 
@@ -19,8 +20,6 @@ constexpr char kCsvHeader[] =
     "cleared,printed,bank,bank_name,file\n";
 
 constexpr char kOpeningAccount[] = "equity:opening balances";
-constexpr char kBalanceForward[] = "Balance Forward               ";
-static_assert(sizeof kBalanceForward == 31);
 
 // The bank names and categories, each in the forms the rows need, worked
 // out once so that a row only copies them.
@@ -95,12 +94,6 @@ void LoadCategories(FileSystem& fs, Names& names, std::ostream& err) {
     names.categories.push_back(std::move(c));
   }
   ReadToTheEnd(*file, kCategoryFileName, err);
-}
-
-bool IsBalanceForward(const TransactionRecord& r) {
-  return r.type == TransactionType::kDeposit && std::memcmp(r.categoryCode, "ZZ", 2) == 0 &&
-         std::memcmp(r.date, "0101", 4) == 0 &&
-         std::memcmp(r.description, kBalanceForward, sizeof r.description) == 0;
 }
 
 // One pass over one file of transactions; the same for CSV and journal
@@ -194,8 +187,7 @@ class TransactionWriter {
     const std::string& bank = names_.bankAccount[r.bankNumber - '1'];
     const bool opening = IsBalanceForward(r);
     if (opening) {
-      const int closed = ((r.date[4] - '0') * 10 + (r.date[5] - '0') + 99) % 100;
-      if (archived[closed]) {
+      if (archived[static_cast<size_t>(ClosedYearOf(r))]) {
         // Its history is in the archive of that year, already exported.
         out_.Append("; ");
         out_.Append(iso, sizeof iso);
@@ -248,20 +240,6 @@ class TransactionWriter {
 
 }  // namespace
 
-std::vector<std::string> ArchiveNames(FileSystem& fs, int pivot) {
-  std::vector<std::pair<int, std::string>> found;
-  for (int yy = 0; yy < 100; ++yy) {
-    std::string name = "trans.a";
-    name += static_cast<char>('0' + yy / 10);
-    name += static_cast<char>('0' + yy % 10);
-    if (fs.Exists(name)) found.emplace_back(FullYear(yy, pivot), std::move(name));
-  }
-  std::sort(found.begin(), found.end());
-  std::vector<std::string> names;
-  for (auto& [year, name] : found) names.push_back(std::move(name));
-  return names;
-}
-
 int ExportTransactions(FileSystem& fs, const ExportRequest& request, TextOut& out,
                        std::ostream& err) {
   std::vector<std::string> files;
@@ -283,9 +261,7 @@ int ExportTransactions(FileSystem& fs, const ExportRequest& request, TextOut& ou
 
   TransactionWriter writer(request, names, out, err);
   for (const std::string& name : files) {
-    if (name.size() == 9 && name.compare(0, 7, "trans.a") == 0) {
-      writer.archived[static_cast<size_t>((name[7] - '0') * 10 + (name[8] - '0'))] = true;
-    }
+    if (const int yy = ArchiveYear(name); yy >= 0) writer.archived[static_cast<size_t>(yy)] = true;
   }
   writer.Header();
   for (size_t i = 0; i < files.size(); ++i) {

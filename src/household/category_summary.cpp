@@ -51,8 +51,16 @@ SummaryEntry* CategorySummaryTable::Find(const char* code) {
   return at == 0 ? nullptr : &entries_[at - 1];
 }
 
-SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const char* month,
-                            CategorySummaryTable& table, const char** failedFile) {
+void CategorySummaryTable::Count(const TransactionRecord& r) {
+  if (r.categoryCode[0] == ' ' && r.categoryCode[1] == ' ') return;
+  SummaryEntry* entry = Find(r.categoryCode);
+  if (!entry) return;
+  AddDigitsNoCarry(entry->actualTotal + 8, r.amount + 8, entry->actualTotal + 8, 9);
+  AddDigitsNoCarry(grandTotal + 8, r.amount + 8, grandTotal + 8, 9);
+}
+
+SummaryResult LoadSummaryCategories(Host& host, CategorySummaryTable& table,
+                                    const char** failedFile) {
   table.block_.reset();
   table.entries_ = nullptr;
   table.count_ = 0;
@@ -92,9 +100,15 @@ SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const cha
   table.count_ = count;
   std::memset(table.block_.get() + count * sizeof(SummaryEntry), DeletedMark, 2);
   table.IndexCodes();
+  return SummaryResult::kOk;
+}
 
+SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const char* month,
+                            CategorySummaryTable& table, const char** failedFile) {
+  const SummaryResult loaded = LoadSummaryCategories(host, table, failedFile);
+  if (loaded != SummaryResult::kOk) return loaded;
   TransactionSource trans;
-  if (trans.Open(fs, kTransactionFileName) == OpenResult::kFailed) {
+  if (trans.Open(host.Files(), kTransactionFileName) == OpenResult::kFailed) {
     table.count_ = 0;
     table.firstWith_.clear();
     *failedFile = kTransactionFileName;
@@ -102,11 +116,7 @@ SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const cha
   }
   TransactionRecord r;
   while (trans.Next(r)) {
-    if (!Counts(bank, scope, month, r)) continue;
-    SummaryEntry* entry = table.Find(r.categoryCode);
-    if (!entry) continue;
-    AddDigitsNoCarry(entry->actualTotal + 8, r.amount + 8, entry->actualTotal + 8, 9);
-    AddDigitsNoCarry(table.grandTotal + 8, r.amount + 8, table.grandTotal + 8, 9);
+    if (Counts(bank, scope, month, r)) table.Count(r);
   }
   return SummaryResult::kOk;
 }

@@ -76,7 +76,9 @@ std::unique_ptr<RecordFile> OpenIfThere(FileSystem& fs, const char* name, uint32
 
 class Statement {
  public:
-  explicit Statement(Norva& n) : n_(n) {}
+  // `known`, when given, holds the bank balances; otherwise they are
+  // summed from trans.fil.
+  Statement(Norva& n, const BankBalances* known) : n_(n), known_(known) {}
 
   void Print() {
     Header();
@@ -149,14 +151,17 @@ class Statement {
     FileSystem& fs = n_.host.Files();
     BankTable banks;
     if (LoadBankTable(fs, banks) != OpenResult::kOk) return;
-    std::unique_ptr<RecordFile> trans =
-        OpenIfThere(fs, kTransactionFileName, sizeof(TransactionRecord));
-    if (!trans) return;
     BankBalances balances;
-    ClearBankBalances(balances);
-    TransactionRecord r;
-    while (ReadNextTransaction(*trans, r)) CountTransaction(r, OtherTypes::kAdded, balances);
-    trans.reset();
+    if (known_) {
+      balances = *known_;
+    } else {
+      std::unique_ptr<RecordFile> trans =
+          OpenIfThere(fs, kTransactionFileName, sizeof(TransactionRecord));
+      if (!trans) return;
+      ClearBankBalances(balances);
+      TransactionRecord r;
+      while (ReadNextTransaction(*trans, r)) CountTransaction(r, OtherTypes::kAdded, balances);
+    }
     assets_.Add(Wide(balances.total));
     for (int bank = 1; bank <= kBankCount; ++bank) {
       // A bank is listed when bank.fil reaches into its slot.
@@ -253,6 +258,7 @@ class Statement {
   }
 
   Norva& n_;
+  const BankBalances* known_;
   int lines_ = 0;
   int sections_ = 0;
   WideTotal assets_;
@@ -261,7 +267,9 @@ class Statement {
 
 }  // namespace
 
-void PrintNetWorth(Norva& n) { Statement(n).Print(); }
+void PrintNetWorth(Norva& n) { Statement(n, nullptr).Print(); }
+
+void PrintNetWorth(Norva& n, const BankBalances& balances) { Statement(n, &balances).Print(); }
 
 void RunNetWorth(Norva& n) {
   DrawLayout(n, kStartScreen);

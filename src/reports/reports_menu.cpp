@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "charts/graphs_menu.h"
 #include "console/field_entry.h"
 #include "console/screen.h"
 #include "reports/register.h"
@@ -23,6 +24,7 @@ enum ReportsItem {
   kBankSummary,
   kAllBankSummary,
   kBalances,
+  kGraphs,
   kReportsHelp,
   kReportsLeave
 };
@@ -36,6 +38,7 @@ constexpr MenuItem kReportsItems[] = {
      {"Prints Summary", "on Printer for", "current bank."}},
     {"T - Print All Bank Summary", 'T', kF3, {"Prints Summary", "on Printer for", "all banks."}},
     {"B - Display All Bank Balances", 'B', kF3, {"Displays Balance", "for each Bank."}},
+    {"G - Graphs", 'G', kF3, {"Charts of", "spending, budgets,", "income and", "balances."}},
     {"H - HELP                     (F1)", 'H', key::kF1, {"Displays", "Help", "Screen"}},
     {"E - Return to Prior Menu (ESCape)", 'E', kNoFunctionKey, {"Return to", "Main Menu"}},
 };
@@ -197,6 +200,10 @@ void RunReportsMenu(Norva& n) {
           break;
         case kBalances:
           ShowBankBalances(n);
+          end = SelectionEnd::kReportRun;
+          break;
+        case kGraphs:
+          RunGraphsMenu(n);
           end = SelectionEnd::kReportRun;
           break;
         case kReportsHelp:
