@@ -27,13 +27,10 @@ struct GoldenScreen {
 };
 
 constexpr GoldenScreen kScreens[] = {
-    {"main_menu", " "},
-    {"checkbook_menu", " C"},
-    {"reports_menu", " P"},
-    {"asset_list", " A"},
-    {"tax_estimator", " Fx"},
-    {"check_entry", " CC"},
-    {"category_window", " CC<Enter><Enter>Rent<Enter>12.50<Enter><F1>"},
+    {"main_menu", " "},     {"checkbook_menu", " C"},
+    {"reports_menu", " P"}, {"graphs_menu", " PG"},
+    {"asset_list", " A"},   {"tax_estimator", " Fx"},
+    {"check_entry", " CC"}, {"category_window", " CC<Enter><Enter>Rent<Enter>12.50<Enter><F1>"},
 };
 
 void WriteHousehold() {
