@@ -136,7 +136,7 @@ std::string IsoDate(const Norva& n) {
 }
 
 // The net worth statement as the printer would have it, made on a host of
-// its own over the same files.
+// its own over the same files, as escaped HTML text.
 std::string NetWorthText(Norva& n, const ChartFigures& figures) {
   BatchHost printer(n.host.Files());
   Norva statement(printer);
@@ -148,12 +148,20 @@ std::string NetWorthText(Norva& n, const ChartFigures& figures) {
   } else {
     PrintNetWorth(statement);
   }
-  std::string text;
+  // Printed lines end LF CR, blank ones CR LF; each line is escaped alone
+  // so that the line ends stay line ends.
+  std::string html, line;
   for (char c : printer.Printed()) {
     if (c == '\r' || c == '\f') continue;
-    text += c;
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    html += HtmlText(line) + "\n";
+    line.clear();
   }
-  return text;
+  return html;
 }
 
 }  // namespace
@@ -247,7 +255,7 @@ ChartPassResult MakeYearReport(Norva& n, int year, const std::string& folder, st
   out += "<h2>Balance at the end of each month " + y + "</h2>\n<p>" +
          SvgColumns("Balance at the end of each month " + y, months, {balance}) + "</p>\n";
 
-  out += "<h2>Net worth as of " + IsoDate(n) + "</h2>\n<pre>" + HtmlText(NetWorthText(n, f)) +
+  out += "<h2>Net worth as of " + IsoDate(n) + "</h2>\n<pre>" + NetWorthText(n, f) +
          "</pre>\n</body>\n</html>\n";
   return ChartPassResult::kOk;
 }
