@@ -12,7 +12,9 @@
 #include "charts/chart_command.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
+#include "charts/graphs_menu.h"
 #include "charts/year_report.h"
+#include "console/screen.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
 #include "household/category_summary.h"
@@ -388,6 +390,60 @@ TEST(YearReport, FileTextIsEscapedAndConverted) {
   // worth statement, made from the same pass.
   EXPECT_NE(page.find("N E T   W O R T H"), std::string::npos);
   EXPECT_TRUE(host.Printed().empty());
+}
+
+TEST(ChartScreen, KeysMoveTheMonthAndTheBankAndPrint) {
+  const struct {
+    const char* keys;
+    ChartKind kind;
+    int row;
+    const char* shown;
+  } cases[] = {
+      {"", ChartKind::kSpending, 3, "Spending by category  January 2026"},
+      {"", ChartKind::kSpending, 3, "All banks"},
+      {"", ChartKind::kSpending, 1, "G02"},
+      {"<PgDn>", ChartKind::kSpending, 3, "February 2026"},
+      {"<PgUp>", ChartKind::kSpending, 3, "December 2025"},
+      {"b", ChartKind::kSpending, 3, "Bank 1 Checking"},
+      {"BBB", ChartKind::kSpending, 3, "All banks"},
+      {"Y", ChartKind::kSpending, 3, "Spending by category  2026 "},
+      {"Y<PgUp>", ChartKind::kSpending, 3, "Spending by category  2025 "},
+      {"P", ChartKind::kSpending, 23, "Chart printed"},
+      {"<PgUp>", ChartKind::kBudget, 3, "Budget against spending  December 2025"},
+      {"<PgDn>", ChartKind::kIncome, 3, "Income against spending  2027"},
+      {"", ChartKind::kBalance, 3, "Bank 1 Checking"},
+      {"B", ChartKind::kBalance, 3, "Bank 2 Savings"},
+      {"BB", ChartKind::kBalance, 3, "Bank 1 Checking"},
+      {"<PgUp>", ChartKind::kBalance, 3, "2020-2025"},
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    WriteHousehold(FourMonths());
+    ScriptHost host(c.keys);
+    host.SetDate({2026, 1, 15});
+    Norva n(host);
+    ReadSystemDate(n);
+    EXPECT_FALSE(testing::RunsToEnd([&] { RunChartScreen(n, c.kind); })) << c.keys;
+    EXPECT_NE(host.Row(c.row).find(c.shown), std::string::npos)
+        << c.keys << ": " << host.Row(c.row);
+  }
+}
+
+TEST(ChartScreen, PrintsTheChartAsTextAndEscapeReturns) {
+  ScopedTempDir dir;
+  WriteHousehold(FourMonths());
+  ScriptHost host("P<Esc>");
+  host.SetDate({2026, 1, 15});
+  Norva n(host);
+  ReadSystemDate(n);
+  EXPECT_TRUE(testing::RunsToEnd([&] { RunChartScreen(n, ChartKind::kSpending); }));
+  const std::string printed = host.PrintedText();
+  EXPECT_EQ(printed.find("C H A R T"), 0u);
+  EXPECT_NE(printed.find(" 02 Rent             " + std::string(44, '\xB2')), std::string::npos);
+  EXPECT_EQ(printed.back(), '\f');
+  // 2 header lines and 19 chart lines, each 80 characters and LF CR (the
+  // blank one CR LF), and the form feed.
+  EXPECT_EQ(printed.size(), 82u + 2u + 19u * 82u + 1u);
 }
 
 TEST(ChartCommand, ParsesItsWords) {

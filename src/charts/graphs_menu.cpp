@@ -214,6 +214,9 @@ void RunChartScreen(Norva& n, ChartKind kind) {
   ChartFigures figures;
   bool gather = true;
   ChartCanvas canvas;
+  // Printing and help leave the screen as it was (and the printer's
+  // message standing); only a change of the chart draws it afresh.
+  bool redraw = true;
   for (;;) {
     if (gather) {
       std::string failed;
@@ -222,13 +225,22 @@ void RunChartScreen(Norva& n, ChartKind kind) {
               failed)) {
         return;
       }
+      // A balance starts at the last year with records when this year has
+      // none.
+      if (redraw && kind == ChartKind::kBalance && figures.lastMonth >= 0) {
+        const int lastYear = kFirstChartYear + figures.lastMonth / 12;
+        if (lastYear < choice.year) choice.year = lastYear;
+      }
       gather = false;
     }
-    ClearScreen(n);
-    ShowTitle(n, screen.title);
-    DrawChart(choice, figures, banks, attrs, canvas);
-    ShowCanvas(n, canvas);
-    for (int i = 0; i < 3; ++i) PutText(n, kChartKeys[i], 22 + i, 40);
+    if (redraw) {
+      ClearScreen(n);
+      ShowTitle(n, screen.title);
+      DrawChart(choice, figures, banks, attrs, canvas);
+      ShowCanvas(n, canvas);
+      for (int i = 0; i < 3; ++i) PutText(n, kChartKeys[i], 22 + i, 40);
+      redraw = false;
+    }
     SetCursor(n, 24, 79);
     const WholeKey k = ReadWholeKey(n);
     ClearMessage(n);
@@ -237,6 +249,7 @@ void RunChartScreen(Norva& n, ChartKind kind) {
       if (Step(choice, screen.monthly, k.code == key::kPgUp ? -1 : 1)) {
         // The balance series covers every year already.
         gather = kind != ChartKind::kBalance;
+        redraw = true;
       } else {
         Beep(n);
       }
@@ -245,9 +258,10 @@ void RunChartScreen(Norva& n, ChartKind kind) {
     } else if (!k.extended && (k.code | 0x20) == 'b') {
       choice.bank = NextBank(choice.bank, banks.count, screen.allBanks);
       gather = kind != ChartKind::kBalance;
+      redraw = true;
     } else if (!k.extended && (k.code | 0x20) == 'y' && kind == ChartKind::kSpending) {
       choice.month = choice.month == 0 ? TodayMonth(n) : 0;
-      gather = true;
+      gather = redraw = true;
     } else if (!k.extended && (k.code | 0x20) == 'p') {
       PrintChart(n, canvas);
       ShowMessage(n, "Chart printed");
