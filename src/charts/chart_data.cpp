@@ -1,6 +1,7 @@
 #include "charts/chart_data.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "console/dates.h"
@@ -35,14 +36,89 @@ WideTotal BudgetAmount(const char* digits) {
   return t;
 }
 
+// A sum of 9-digit amounts (2 decimals, a leading 9 negative) kept as nine
+// decimal columns: each amount adds its digits to the columns without
+// carrying, and the carries are made once, when the sum is read. The value
+// of a character is its low four bits, as in the digit-string arithmetic,
+// so for amounts of digits and spaces the result is exactly that of adding
+// them one by one into a wide digit string (AddToWide). (A byte whose low
+// bits pass 9, found only in a damaged file, counts here at its full value,
+// where the place-by-place arithmetic carries at most one.) Exact for
+// fewer than 2^59 amounts.
+//
+// The first eight columns are first gathered eight to a word, one byte
+// each: a byte takes 17 digits of at most 15 before it could overflow, so
+// every 17 amounts the bytes go out into the columns.
+struct ColumnSum {
+  uint64_t column[kAmountDigits] = {};
+  uint64_t negatives = 0;  // amounts with a leading 9: each stands 10^9 lower
+  uint64_t count = 0;
+  uint64_t packed = 0;  // columns 0-7, a byte each, not yet in `column`
+  int pending = 0;      // amounts in `packed`
+
+  static constexpr int kPackedAmounts = 17;
+
+  void Add(const char* amount) {
+    uint64_t word;
+    std::memcpy(&word, amount, sizeof word);
+    packed += word & 0x0F0F0F0F0F0F0F0FULL;
+    column[8] += static_cast<uint8_t>(amount[8]) & 0x0F;
+    negatives += amount[0] == '9';
+    ++count;
+    if (++pending == kPackedAmounts) Unpack();
+  }
+
+  void Unpack() {
+    for (int i = 0; i < 8; ++i) {
+      // The byte of column i lies where the machine put amount[i].
+      const int shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+      column[i] += (packed >> shift) & 0xFF;
+    }
+    packed = 0;
+    pending = 0;
+  }
+
+  // `total` plus (or less) this sum, in kWideDigits digits as AddToWide
+  // and SubtractFromWide would leave it.
+  void AddTo(WideTotal& total, bool subtract = false) {
+    if (count == 0) return;
+    Unpack();
+    WideTotal up, down;
+    // The columns carried: the amounts' unsigned sum.
+    uint64_t carry = 0;
+    for (int i = kWideDigits - 1; i >= 0; --i) {
+      const int digit = i - (kWideDigits - kAmountDigits);
+      const uint64_t place = carry + (digit >= 0 ? column[digit] : 0);
+      up.digits[i] = static_cast<char>('0' + place % 10);
+      carry = place / 10;
+    }
+    // Each negative amount widened has nine 9s in front, which is 10^9 less.
+    uint64_t n = negatives;
+    for (int i = kWideDigits - kAmountDigits - 1; i >= 0 && n > 0; --i, n /= 10) {
+      down.digits[i] = static_cast<char>('0' + n % 10);
+    }
+    if (subtract) {
+      total.Subtract(up);
+      total.Add(down);
+    } else {
+      total.Add(up);
+      total.Subtract(down);
+    }
+  }
+};
+
+// Money in and out of one bank in one month.
+struct BalanceCell {
+  ColumnSum in, out;
+};
+
 class Pass {
  public:
   Pass(int pivot, const ChartRequest& request, ChartFigures& figures, CategorySummaryTable* table)
       : pivot_(pivot), request_(request), f_(figures), table_(table) {
-    if (request.balances) f_.change.assign(kChartMonths, {});
+    if (request.balances) cells_.assign(static_cast<size_t>(kChartMonths) * kBankCount, {});
     f_.firstOfBank.fill(-1);
     f_.lastOfBank.fill(-1);
-    ClearBankBalances(f_.netWorth);
     archived_.fill(false);
   }
 
@@ -51,61 +127,113 @@ class Pass {
   // One file of transactions; `archive` for a trans.aYY.
   void Read(TransactionSource& source, bool archive) {
     const std::array<WideTotal, kBankCount> before = archiveCounted_;
+    const bool period = request_.categories || request_.flows;
     TransactionRecord r;
     while (source.Next(r)) {
       if (IsDeletedRecord(&r)) continue;
-      if (!archive && request_.netWorth) CountTransaction(r, OtherTypes::kAdded, f_.netWorth);
-      const bool forward = IsBalanceForward(r);
-      if (!forward) Period(r);
-      if (request_.balances) Balance(r, forward, archive, before);
+      if (!archive && request_.netWorth) NetWorth(r);
+      const int year = YearOf(r.date, pivot_);
+      if (period && year == request_.year && !IsBalanceForward(r)) Period(r);
+      if (request_.balances) Balance(r, year, archive, before);
+    }
+    if (archive) CountArchives();
+  }
+
+  // The sums read out into `figures` once every file has been read.
+  void Finish() {
+    for (int m = 0; m < 12; ++m) {
+      flowIn_[m].AddTo(f_.flows[static_cast<size_t>(m)].in);
+      flowOut_[m].AddTo(f_.flows[static_cast<size_t>(m)].out);
+    }
+    ClearBankBalances(f_.netWorth);
+    for (size_t b = 0; b < kBankCount; ++b) {
+      WideTotal balance;
+      worthIn_[b].AddTo(balance);
+      worthOut_[b].AddTo(balance, true);
+      std::memcpy(f_.netWorth.balance[b], balance.digits, kWideDigits);
+      AddDigitsNoCarry(balance.digits + kWideDigits - 1, f_.netWorth.total + kWideDigits - 1,
+                       f_.netWorth.total + kWideDigits - 1, kWideDigits);
+    }
+    if (!request_.balances) return;
+    f_.change.assign(kChartMonths, {});
+    if (f_.firstMonth < 0) return;
+    for (int m = f_.firstMonth; m <= f_.lastMonth; ++m) {
+      for (size_t b = 0; b < kBankCount; ++b) {
+        BalanceCell& cell = cells_[static_cast<size_t>(m) * kBankCount + b];
+        WideTotal& change = f_.change[static_cast<size_t>(m)][b];
+        cell.in.AddTo(change);
+        cell.out.AddTo(change, true);
+      }
+    }
+    for (size_t b = 0; b < kBankCount; ++b) {
+      for (const auto& [at, amount] : corrections_[b])
+        f_.change[static_cast<size_t>(at)][b].Add(amount);
     }
   }
 
  private:
-  // Categories and flows of the requested period.
+  // Categories and flows of the requested year.
   void Period(const TransactionRecord& r) {
-    if (!request_.categories && !request_.flows) return;
     if (request_.bank != '0' && r.bankNumber != request_.bank) return;
-    if (YearOf(r.date, pivot_) != request_.year) return;
     const int month = MonthOf(r.date);
     if (request_.categories && (request_.month == 0 || month == request_.month)) table_->Count(r);
     if (request_.flows && month != 0) {
-      MonthFlow& flow = f_.flows[static_cast<size_t>(month - 1)];
       if (AddsToBalance(r.type)) {
-        flow.in.Add(r.amount);
+        flowIn_[month - 1].Add(r.amount);
       } else if (SubtractsFromBalance(r.type)) {
-        flow.out.Add(r.amount);
+        flowOut_[month - 1].Add(r.amount);
       }
     }
   }
 
-  void Balance(const TransactionRecord& r, bool forward, bool archive,
+  // Net worth's bank balances: trans.fil only, other letters added.
+  void NetWorth(const TransactionRecord& r) {
+    if (r.bankNumber < '1' || r.bankNumber > '9') return;
+    const size_t b = static_cast<size_t>(r.bankNumber - '1');
+    if (SubtractsFromBalance(r.type)) {
+      worthOut_[b].Add(r.amount);
+    } else {
+      worthIn_[b].Add(r.amount);
+    }
+  }
+
+  void Balance(const TransactionRecord& r, int year, bool archive,
                const std::array<WideTotal, kBankCount>& before) {
     if (r.bankNumber < '1' || r.bankNumber > '9') return;
     const bool adds = AddsToBalance(r.type);
     if (!adds && !SubtractsFromBalance(r.type)) return;
-    const int year = YearOf(r.date, pivot_);
     if (year < kFirstChartYear || year > kLastChartYear) return;
     // A date without a month counts at its year's end.
     const int month = MonthOf(r.date);
     const int at = MonthIndex(year, month == 0 ? 12 : month);
     const size_t bank = static_cast<size_t>(r.bankNumber - '1');
-    WideTotal amount;
-    if (adds) {
-      amount.Add(r.amount);
-    } else {
-      amount.Subtract(r.amount);
-    }
-    if (forward) {
+    if (adds && IsBalanceForward(r)) {
       if (archived_[static_cast<size_t>(ClosedYearOf(r))]) return;
       // It sums up every cleared record of the years it closes, which
-      // includes whatever the older archives here hold.
+      // includes whatever the older archives here hold: it counts in
+      // their place.
+      WideTotal amount;
+      amount.Add(r.amount);
       amount.Subtract(before[bank]);
+      corrections_[bank].emplace_back(at, amount);
+      if (archive) archiveForwards_[bank].Add(amount);
+    } else {
+      BalanceCell& cell = cells_[static_cast<size_t>(at) * kBankCount + bank];
+      (adds ? cell.in : cell.out).Add(r.amount);
+      if (archive) (adds ? archiveIn_ : archiveOut_)[bank].Add(r.amount);
     }
-    f_.change[static_cast<size_t>(at)][bank].Add(amount);
-    if (archive) archiveCounted_[bank].Add(amount);
     Extend(f_.firstMonth, f_.lastMonth, at);
     Extend(f_.firstOfBank[bank], f_.lastOfBank[bank], at);
+  }
+
+  // What the archives read so far count for each bank.
+  void CountArchives() {
+    for (size_t b = 0; b < kBankCount; ++b) {
+      WideTotal counted = archiveForwards_[b];
+      archiveIn_[b].AddTo(counted);
+      archiveOut_[b].AddTo(counted, true);
+      archiveCounted_[b] = counted;
+    }
   }
 
   static void Extend(int& first, int& last, int at) {
@@ -118,6 +246,13 @@ class Pass {
   ChartFigures& f_;
   CategorySummaryTable* table_;
   std::array<bool, 100> archived_;
+  std::array<ColumnSum, 12> flowIn_{}, flowOut_{};
+  std::array<ColumnSum, kBankCount> worthIn_{}, worthOut_{};
+  std::vector<BalanceCell> cells_;  // month by month, nine banks each
+  // Balance Forward records that count, with what they replace taken off.
+  std::array<std::vector<std::pair<int, WideTotal>>, kBankCount> corrections_;
+  std::array<ColumnSum, kBankCount> archiveIn_{}, archiveOut_{};
+  std::array<WideTotal, kBankCount> archiveForwards_{};
   std::array<WideTotal, kBankCount> archiveCounted_{};
 };
 
@@ -163,6 +298,7 @@ ChartPassResult GatherChartFigures(Host& host, int pivot, const ChartRequest& re
   }
   figures.haveTransactions = opened == OpenResult::kOk;
   pass.Read(trans, false);
+  pass.Finish();
 
   if (request.categories) {
     for (const SummaryEntry& e : table.Entries()) {

@@ -371,6 +371,47 @@ TEST(BalanceSeries, AgreesWithTheBankSummary) {
   }
 }
 
+TEST(BalanceSeries, ManyAmountsInOneMonthAgreeWithTheBankSummary) {
+  ScopedTempDir dir;
+  // Hundreds of amounts in one bank and month (the sums gather many
+  // before they carry), spaces among their digits, and negative forwards.
+  std::string trans;
+  for (int i = 0; i < 700; ++i) {
+    std::string r = Trans("0310" + std::string(i % 2 ? "26" : "25"), "Item", (i * 7919) % 999999999,
+                          "CDIS"[i % 4], static_cast<char>('1' + i % 2), "01");
+    if (i % 89 == 0) r[45] = ' ';
+    trans += r;
+  }
+  trans += BalanceForward("25", -123456, '1') + BalanceForward("26", -99, '2');
+  WriteHousehold(trans);
+  ScriptHost host;
+  ChartRequest request;
+  request.balances = request.netWorth = true;
+  ChartFigures f;
+  std::string failed;
+  ASSERT_EQ(GatherChartFigures(host, 50, request, f, &failed), ChartPassResult::kOk);
+  BankBalances summary, worth;
+  ClearBankBalances(summary);
+  ClearBankBalances(worth);
+  TransactionSource source;
+  ASSERT_EQ(source.Open(host.Files(), "trans.fil"), OpenResult::kOk);
+  TransactionRecord r;
+  while (source.Next(r)) {
+    CountTransaction(r, OtherTypes::kPassedOver, summary);
+    CountTransaction(r, OtherTypes::kAdded, worth);
+  }
+  for (char bank : {'1', '2'}) {
+    const int at = MonthIndex(2026, 12);
+    EXPECT_EQ(std::string(BalanceSeries(f, bank, at, at).at(0).digits, kWideDigits),
+              std::string(summary.balance[bank - '1'], kWideDigits))
+        << bank;
+    EXPECT_EQ(std::string(f.netWorth.balance[bank - '1'], kWideDigits),
+              std::string(worth.balance[bank - '1'], kWideDigits))
+        << bank;
+  }
+  EXPECT_EQ(std::string(f.netWorth.total, kWideDigits), std::string(worth.total, kWideDigits));
+}
+
 TEST(YearReport, FileTextIsEscapedAndConverted) {
   EXPECT_EQ(HtmlText("Caf\x82 <b> & \"x\" 'y'"), "Café &lt;b&gt; &amp; &quot;x&quot; &#39;y&#39;");
   ScopedTempDir dir;
