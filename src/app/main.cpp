@@ -17,7 +17,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -67,13 +66,7 @@ int RunExportCommand(const std::vector<std::string>& args) {
   }
   std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
   StdoutSink out;
-  norva::ExportRequest request = line.request;
-  // The report names the folder it was made from by its whole path.
-  if (char* here = getcwd(nullptr, 0)) {
-    request.folder = here;
-    std::free(here);
-  }
-  return norva::RunExport(*files, request, out, std::cerr);
+  return norva::RunExport(*files, line.request, out, std::cerr);
 }
 
 int RunChartCommand(const std::vector<std::string>& args) {

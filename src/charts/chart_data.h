@@ -12,8 +12,10 @@
 // income; in a balance a Balance Forward counts only when the archive it
 // sums up is not in the folder, and then in place of everything the older
 // archives in the folder already counted for its bank, so that nothing is
-// counted twice. Money stays in digit strings (WideTotal); only the
-// geometry of a bar is worked out in whole cents.
+// counted twice. Money stays in digit strings (WideTotal), summed place by
+// place; only the geometry of a bar is worked out in whole cents. A month
+// without a number (00, 13) counts in a balance at its year's end; a date
+// whose year is not two digits counts in no chart.
 #pragma once
 
 #include <array>

@@ -487,6 +487,38 @@ TEST(ChartScreen, PrintsTheChartAsTextAndEscapeReturns) {
   EXPECT_EQ(printed.size(), 82u + 2u + 19u * 82u + 1u);
 }
 
+TEST(GraphsMenu, WritesTheYearlyReportIntoTheFolder) {
+  const struct {
+    const char* keys;
+    const char* file;
+  } cases[] = {
+      {"W2025<Enter>", "report-2025.html"}, {"W<Enter>", "report-2026.html"},  // this year
+  };
+  for (const auto& c : cases) {
+    ScopedTempDir dir;
+    WriteHousehold(FourMonths());
+    ScriptHost host(c.keys);
+    host.SetDate({2026, 1, 15});
+    Norva n(host);
+    ReadSystemDate(n);
+    EXPECT_FALSE(testing::RunsToEnd([&] { RunGraphsMenu(n); }));
+    EXPECT_NE(host.Row(23).find(std::string(c.file) + " written"), std::string::npos)
+        << host.Row(23);
+    const std::string page = testing::ReadFile(c.file);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u) << c.keys;
+    EXPECT_NE(page.find(dir.path()), std::string::npos) << "the page names its folder";
+    EXPECT_TRUE(host.Printed().empty());
+  }
+  // A year outside the charts' years is asked again.
+  ScopedTempDir dir;
+  WriteHousehold("");
+  ScriptHost host("W1850<Enter>");
+  Norva n(host);
+  EXPECT_FALSE(testing::RunsToEnd([&] { RunGraphsMenu(n); }));
+  EXPECT_NE(host.Row(23).find("Year must be 1900 thru 2099"), std::string::npos) << host.Row(23);
+  EXPECT_FALSE(testing::FileExists("report-1850.html"));
+}
+
 TEST(ChartCommand, ParsesItsWords) {
   struct Case {
     std::vector<std::string> args;

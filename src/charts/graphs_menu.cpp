@@ -164,10 +164,8 @@ void WriteReport(Norva& n) {
     }
     ShowError(n, "Year must be 1900 thru 2099");
   }
-  const HouseholdFolder* folder = n.tables.Find<HouseholdFolder>();
   std::string page, failed;
-  const ChartPassResult made =
-      MakeYearReport(n, year, folder ? folder->path : std::string("."), &page, &failed);
+  const ChartPassResult made = MakeYearReport(n, year, n.host.Files().FolderPath(), &page, &failed);
   if (!Gathered(n, made, failed)) return;
   const std::string name = YearReportName(year);
   const bool written = WriteFileWhole(n.host.Files(), name, [&page](File& file) {

@@ -14,12 +14,6 @@
 
 namespace norva {
 
-// The household folder as the page names it; the application keeps one in
-// the run tables (RunTables) when it knows the folder's path.
-struct HouseholdFolder {
-  std::string path;
-};
-
 // The page for `year` (four digits) from the files of n.host.Files(),
 // made on n.dates, the folder named `folder`. trans.fil and every archive
 // are read once; the net worth statement is made on a printer of its own

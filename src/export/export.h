@@ -48,7 +48,7 @@ struct ExportRequest {
   bool archives = false;  // transactions: the year-end archives too
   int centuryPivot = 50;  // two-digit years below it are 20yy, others 19yy
   int year = 0;           // report: the four-digit year (--year, needed)
-  std::string folder;     // empty: the current directory; the report names it
+  std::string folder;     // empty: the current directory
 };
 
 // What the arguments after "norva export" ask for.
@@ -87,7 +87,7 @@ int RunExport(FileSystem& fs, const ExportRequest& request, ExportSink& out, std
 int ExportTransactions(FileSystem& fs, const ExportRequest& request, TextOut& out,
                        std::ostream& err);
 int ExportRecordFile(FileSystem& fs, const ExportRequest& request, TextOut& out, std::ostream& err);
-// The yearly report of request.year, the page naming request.folder.
+// The yearly report of request.year, the page naming fs.FolderPath().
 int ExportYearReport(FileSystem& fs, const ExportRequest& request, TextOut& out, std::ostream& err);
 
 }  // namespace norva

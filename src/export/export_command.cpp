@@ -160,8 +160,7 @@ int ExportYearReport(FileSystem& fs, const ExportRequest& request, TextOut& out,
   ReadSystemDate(n);
   n.centuryPivot = request.centuryPivot;
   std::string page, failed;
-  switch (MakeYearReport(n, request.year, request.folder.empty() ? "." : request.folder, &page,
-                         &failed)) {
+  switch (MakeYearReport(n, request.year, fs.FolderPath(), &page, &failed)) {
     case ChartPassResult::kOk:
       break;
     case ChartPassResult::kOpenFailed:
