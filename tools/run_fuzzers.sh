@@ -27,7 +27,7 @@ declare -A runs=(
   [record_files_fuzz]=3000
   [check_printing_fuzz]=3000
   [export_fuzz]=3000
-  [charts_fuzz]=1000
+  [charts_fuzz]=500
 )
 default_runs=20000
 

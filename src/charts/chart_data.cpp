@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "console/dates.h"
 #include "console/digits.h"
@@ -116,7 +117,7 @@ class Pass {
  public:
   Pass(int pivot, const ChartRequest& request, ChartFigures& figures, CategorySummaryTable* table)
       : pivot_(pivot), request_(request), f_(figures), table_(table) {
-    if (request.balances) cells_.assign(static_cast<size_t>(kChartMonths) * kBankCount, {});
+    if (request.balances) years_.resize(kChartMonths / 12);
     f_.firstOfBank.fill(-1);
     f_.lastOfBank.fill(-1);
     archived_.fill(false);
@@ -159,7 +160,9 @@ class Pass {
     if (f_.firstMonth < 0) return;
     for (int m = f_.firstMonth; m <= f_.lastMonth; ++m) {
       for (size_t b = 0; b < kBankCount; ++b) {
-        BalanceCell& cell = cells_[static_cast<size_t>(m) * kBankCount + b];
+        const auto& year = years_[static_cast<size_t>(m / 12)];
+        if (!year) continue;
+        BalanceCell& cell = (*year)[static_cast<size_t>(m % 12) * kBankCount + b];
         WideTotal& change = f_.change[static_cast<size_t>(m)][b];
         cell.in.AddTo(change);
         cell.out.AddTo(change, true);
@@ -218,7 +221,9 @@ class Pass {
       corrections_[bank].emplace_back(at, amount);
       if (archive) archiveForwards_[bank].Add(amount);
     } else {
-      BalanceCell& cell = cells_[static_cast<size_t>(at) * kBankCount + bank];
+      auto& cells = years_[static_cast<size_t>(at / 12)];
+      if (!cells) cells = std::make_unique<YearCells>();
+      BalanceCell& cell = (*cells)[static_cast<size_t>(at % 12) * kBankCount + bank];
       (adds ? cell.in : cell.out).Add(r.amount);
       if (archive) (adds ? archiveIn_ : archiveOut_)[bank].Add(r.amount);
     }
@@ -248,7 +253,10 @@ class Pass {
   std::array<bool, 100> archived_;
   std::array<ColumnSum, 12> flowIn_{}, flowOut_{};
   std::array<ColumnSum, kBankCount> worthIn_{}, worthOut_{};
-  std::vector<BalanceCell> cells_;  // month by month, nine banks each
+  // Each year's months, nine banks each, made when the year's first record
+  // comes.
+  using YearCells = std::array<BalanceCell, 12 * kBankCount>;
+  std::vector<std::unique_ptr<YearCells>> years_;
   // Balance Forward records that count, with what they replace taken off.
   std::array<std::vector<std::pair<int, WideTotal>>, kBankCount> corrections_;
   std::array<ColumnSum, kBankCount> archiveIn_{}, archiveOut_{};

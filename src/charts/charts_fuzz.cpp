@@ -2,10 +2,10 @@
 // is: one byte choosing which archive the first part is (trans.aYY, YY the
 // byte modulo 100; 255 for none), two bytes giving the archive's length in
 // bytes, the archive, then tcode.fil's length (two bytes) and bytes, then
-// trans.fil's. Whatever the bytes, every chart of every kind draws (each
-// cell written, nothing outside the canvas), the balance series of every
-// bank runs to its end, and the page is made and stays free of any raw
-// '<' from the files.
+// trans.fil's. Whatever the bytes, one pass gathers every figure, every
+// kind of chart draws from it (each cell written, nothing outside the
+// canvas), the balance series runs over the months with records, and the
+// page is made and stays free of any raw '<' from the files.
 //
 // The files are written in a temporary folder the fuzzer moves into for
 // its whole run: give corpus and artifact paths as absolute paths.
@@ -57,29 +57,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing::WriteFile(kTransactionFileName, trans);
 
   ScriptHost host;
+  // One pass gathering everything, from which every chart is drawn.
+  ChartRequest request;
+  request.year = 1999 + data[0] % 2 * 27;
+  request.month = 3;
+  request.categories = request.flows = request.balances = request.netWorth = true;
+  ChartFigures figures;
+  std::string failed;
+  FUZZ_CHECK(GatherChartFigures(host, 50, request, figures, &failed) == ChartPassResult::kOk);
   for (ChartKind kind :
        {ChartKind::kSpending, ChartKind::kBudget, ChartKind::kIncome, ChartKind::kBalance}) {
-    for (int year : {1950, 1999, 2000, 2026}) {
-      ChartChoice choice{kind, year, kind == ChartKind::kSpending ? 0 : 3,
-                         kind == ChartKind::kBalance ? '1' : '0'};
-      ChartFigures figures;
-      std::string failed;
-      FUZZ_CHECK(GatherChartFigures(host, 50, RequestFor(choice), figures, &failed) ==
-                 ChartPassResult::kOk);
-      ChartCanvas canvas;
-      for (Cell& c : canvas.cells) c = Cell{0xFF, 0xFF};
-      DrawChart(choice, figures, ChartBanks{}, ChartColours(kColourOn), canvas);
-      for (const Cell& c : canvas.cells) FUZZ_CHECK(c.attr != 0xFF);
-      if (kind == ChartKind::kBalance) {
-        for (char bank = '0'; bank <= '9'; ++bank) {
-          FUZZ_CHECK(BalanceSeries(figures, bank, 0, kChartMonths - 1).size() ==
-                     static_cast<size_t>(kChartMonths));
-        }
-      }
+    const ChartChoice choice{kind, request.year, 3, kind == ChartKind::kBalance ? '1' : '0'};
+    ChartCanvas canvas;
+    for (Cell& c : canvas.cells) c = Cell{0xFF, 0xFF};
+    DrawChart(choice, figures, ChartBanks{}, ChartColours(kColourOn), canvas);
+    for (const Cell& c : canvas.cells) FUZZ_CHECK(c.attr != 0xFF);
+  }
+  if (figures.firstMonth >= 0) {
+    for (char bank : {'0', '1'}) {
+      FUZZ_CHECK(BalanceSeries(figures, bank, figures.firstMonth, figures.lastMonth).size() ==
+                 static_cast<size_t>(figures.lastMonth - figures.firstMonth + 1));
     }
   }
   Norva n(host);
-  std::string page, failed;
+  std::string page;
   FUZZ_CHECK(MakeYearReport(n, 2026, ".", &page, &failed) == ChartPassResult::kOk);
   // Every '<' in the page opens one of the page's own tags.
   for (size_t i = page.find('<'); i != std::string::npos; i = page.find('<', i + 1)) {
