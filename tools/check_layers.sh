@@ -4,8 +4,9 @@
 # each may include only itself and the folders listed for it:
 #   host <- console <- ui <- household (the books as records) <- lookups
 #   (windows over them) <- modules (checkbook and reports on lookups;
-#   recordfiles, yearend and rules on household; tax on ui; export on
-#   recordfiles; import on lookups and rules) <- app
+#   recordfiles, yearend and rules on household; tax on ui; charts on
+#   recordfiles; reports and export on charts too; import on lookups and
+#   rules) <- app
 # Every include of a project header counts however it is written: spaces
 # or tabs after the '#' or before the name, and <folder/name.h> as well as
 # "folder/name.h".
@@ -20,14 +21,15 @@ declare -A below=(
   [household]="host console ui"
   [lookups]="host console ui household"
   [checkbook]="host console ui household lookups"
-  [reports]="host console ui household lookups"
+  [reports]="host console ui household lookups charts"
   [recordfiles]="host console ui household"
+  [charts]="host console ui household recordfiles"
   [yearend]="host console ui household"
   [tax]="host console ui"
-  [export]="host console ui household recordfiles"
+  [export]="host console ui household recordfiles charts"
   [rules]="host console ui household"
   [import]="host console ui household lookups rules"
-  [app]="host console ui household lookups checkbook reports recordfiles yearend tax export rules import"
+  [app]="host console ui household lookups checkbook reports recordfiles charts yearend tax export rules import"
 )
 
 # Only includes that name one of the project's folders are judged, so that

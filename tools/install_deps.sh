@@ -4,16 +4,18 @@
 # program needs; "test" adds the test libraries and tools (GoogleTest,
 # Google Benchmark, tmux, clang for the fuzzers, clang-format, what cpack
 # needs for the .deb and lintian, which judges it, ledger, which balances
-# the exported journal, and libofx with pkgconf, which the import's OFX
-# reader is checked against in a test; the program never links it). Runs
-# apt-get update once before installing, and sudo only when not already
-# root. Says what it installs on stderr; silent when
+# the exported journal, libofx with pkgconf, which the import's OFX reader
+# is checked against in a test (the program never links it), and xmllint
+# and chromium, which read and render the yearly HTML report). Runs apt-get
+# update once before installing, and sudo only when not already root. Says
+# what it installs on stderr; silent when
 # nothing is missing.
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libncurses-dev libpcre2-dev)
 test_packages=("${build_packages[@]}" googletest libgtest-dev libgmock-dev libbenchmark-dev
-  tmux clang libclang-rt-dev clang-format dpkg-dev fakeroot lintian ledger libofx-dev pkgconf)
+  tmux clang libclang-rt-dev clang-format dpkg-dev fakeroot lintian ledger libofx-dev pkgconf
+  libxml2-utils chromium)
 
 case ${1:-} in
   build) packages=("${build_packages[@]}") ;;

@@ -30,6 +30,7 @@ declare -A runs=(
   [export_fuzz]=3000
   [books_lock_fuzz]=50000
   [conflict_copies_fuzz]=5000
+  [charts_fuzz]=500
 )
 default_runs=20000
 

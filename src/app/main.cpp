@@ -31,6 +31,9 @@
 // what each would set in trans.fil (rules/rules_command.h), read-only as
 // export is; exit 0 no error, 1 an error in the rules or a file missing or
 // unreadable, 2 a bad command line.
+//
+// norva chart KIND ...: a chart as text on stdout (charts/chart_command.h),
+// likewise without a terminal or the lock; exit 0, 1 or 2 as for export.
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +48,7 @@
 
 #include "app/app.h"
 #include "app/books_commands.h"
+#include "charts/chart_command.h"
 #include "export/export.h"
 #include "host/file_system.h"
 #include "host/terminal_host.h"
@@ -230,6 +234,27 @@ int RunRulesCommand(const std::vector<std::string>& args) {
   return std::cout ? status : norva::kRulesFailed;
 }
 
+int RunChartCommand(const std::vector<std::string>& args) {
+  const norva::ChartCommandLine line = norva::ParseChartCommandLine(args);
+  switch (line.action) {
+    case norva::ChartCommandLine::Action::kHelp:
+      std::fputs(norva::ChartUsageText(), stdout);
+      return std::fflush(stdout) == 0 ? norva::kChartOk : norva::kChartFailed;
+    case norva::ChartCommandLine::Action::kBad:
+      std::fprintf(stderr, "norva chart: %s\n%s", line.error.c_str(), norva::ChartUsageText());
+      return norva::kChartUsage;
+    case norva::ChartCommandLine::Action::kChart:
+      break;
+  }
+  if (!line.folder.empty() && chdir(line.folder.c_str()) != 0) {
+    std::fprintf(stderr, "norva chart: cannot read the folder \"%s\": %s\n", line.folder.c_str(),
+                 std::strerror(errno));
+    return norva::kChartFailed;
+  }
+  std::unique_ptr<norva::FileSystem> files = norva::NewPosixFileSystem();
+  return norva::RunChart(*files, line, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,6 +276,9 @@ int main(int argc, char** argv) {
   }
   if (argc >= 2 && std::strcmp(argv[1], "rules") == 0) {
     return RunRulesCommand(std::vector<std::string>(argv + 2, argv + argc));
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "chart") == 0) {
+    return RunChartCommand(std::vector<std::string>(argv + 2, argv + argc));
   }
   norva::CommandLine line =
       norva::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

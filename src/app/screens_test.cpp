@@ -37,6 +37,7 @@ constexpr GoldenScreen kScreens[] = {
     {"tax_estimator", " Fx"},
     {"check_entry", " CC"},
     {"category_window", " CC120526<Enter><Enter>Rent<Enter>12.50<Enter><F1>"},
+    {"graphs_menu", " PG"},
 };
 
 void WriteHousehold() {

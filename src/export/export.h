@@ -10,6 +10,7 @@
 //   investments   invst.fil            inventory    HSEINV.fil
 //   cards         indxcd.fil           recurring    recur.fil
 //                 each as CSV with every field
+//   report        the yearly report as one HTML page (--year YYYY)
 //
 // Text is converted from code page 437 to UTF-8 and loses its padding;
 // money is a signed decimal (ten's complement read as the arithmetic reads
@@ -36,7 +37,8 @@ enum class ExportWhat {
   kInvestments,
   kInventory,
   kCards,
-  kRecurring
+  kRecurring,
+  kReport,  // the yearly HTML report (charts/year_report.h)
 };
 enum class ExportFormat { kCsv, kJournal };
 
@@ -45,6 +47,7 @@ struct ExportRequest {
   ExportFormat format = ExportFormat::kCsv;
   bool archives = false;                    // transactions: the year-end archives too
   int centuryPivot = kDefaultCenturyPivot;  // two-digit years below it are 20yy, others 19yy
+  int year = 0;                             // report: the four-digit year (--year, needed)
   std::string folder;                       // empty: the current directory
 };
 
@@ -58,8 +61,9 @@ struct ExportCommandLine {
 
 // Reads `args` (the words after "export"): WHAT first, then --format
 // csv|journal (or --format=...), --archives, --century-pivot YY (0 to 99),
-// --help, and at most one FOLDER; "--" ends the options. A journal is only
-// for transactions, --archives only for transactions. Touches nothing.
+// --year YYYY (report only, and needed there), --help, and at most one
+// FOLDER; "--" ends the options. A journal is only for transactions,
+// --archives only for transactions. Touches nothing.
 ExportCommandLine ParseExportCommandLine(const std::vector<std::string>& args);
 
 // The usage text of norva export, lines ended by newlines.
@@ -83,5 +87,7 @@ int RunExport(FileSystem& fs, const ExportRequest& request, ExportSink& out, std
 int ExportTransactions(FileSystem& fs, const ExportRequest& request, TextOut& out,
                        std::ostream& err);
 int ExportRecordFile(FileSystem& fs, const ExportRequest& request, TextOut& out, std::ostream& err);
+// The yearly report of request.year, the page naming fs.FolderPath().
+int ExportYearReport(FileSystem& fs, const ExportRequest& request, TextOut& out, std::ostream& err);
 
 }  // namespace norva

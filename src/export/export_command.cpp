@@ -1,8 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "charts/year_report.h"
 #include "console/dates.h"
+#include "console/screen.h"
 #include "export/export.h"
+#include "host/batch_host.h"
 
 namespace norva {
 namespace {
@@ -20,6 +23,7 @@ constexpr WhatName kWhatNames[] = {
     {"inventory", ExportWhat::kInventory},
     {"cards", ExportWhat::kCards},
     {"recurring", ExportWhat::kRecurring},
+    {"report", ExportWhat::kReport},
 };
 
 }  // namespace
@@ -72,6 +76,14 @@ ExportCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
       if (!ParseCenturyPivot(v, &line.request.centuryPivot)) {
         return bad(std::string(kCenturyPivotRule) + "\"" + v + "\"");
       }
+    } else if (options && value("--year", &v)) {
+      if (!line.error.empty()) return bad(line.error);
+      int year = 0;
+      for (char c : v) year = c >= '0' && c <= '9' && year >= 0 ? year * 10 + (c - '0') : -1;
+      if (v.size() != 4 || year < kFirstChartYear || year > kLastChartYear) {
+        return bad("the year is four digits, 1900 to 2099, not \"" + v + "\"");
+      }
+      line.request.year = year;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return bad("unknown option " + arg);
     } else if (!haveWhat) {
@@ -92,9 +104,13 @@ ExportCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (!haveWhat) return bad("say what to export");
+  const bool report = line.request.what == ExportWhat::kReport;
+  if (report && line.request.year == 0) return bad("say --year YYYY for the report");
+  if (!report && line.request.year != 0) return bad("--year is for the report only");
+  if (report && haveFormat) return bad("the report is HTML; it takes no --format");
   const bool transactions = line.request.what == ExportWhat::kTransactions;
   if (transactions && !haveFormat) return bad("say --format csv or --format journal");
-  if (!transactions && line.request.format == ExportFormat::kJournal) {
+  if (!transactions && !report && line.request.format == ExportFormat::kJournal) {
     return bad("only transactions can be exported as a journal");
   }
   if (!transactions && line.request.archives) {
@@ -108,14 +124,17 @@ const char* ExportUsageText() {
          "                   [--century-pivot YY] [FOLDER]\n"
          "       norva export budgets|assets|investments|inventory|cards|recurring\n"
          "                   [--format csv] [--century-pivot YY] [FOLDER]\n"
+         "       norva export report --year YYYY [--century-pivot YY] [FOLDER]\n"
          "\n"
          "Writes the household's files of FOLDER (default: the current directory)\n"
-         "to standard output, as CSV or as a plain-text accounting journal.\n"
+         "to standard output, as CSV or as a plain-text accounting journal, or the\n"
+         "yearly report as one HTML page for the browser.\n"
          "Nothing in the folder is created, locked or changed.\n"
          "\n"
          "  --format csv|journal  CSV with a header row, or a double-entry journal\n"
          "                        (transactions only)\n"
          "  --archives            the year-end archives trans.aYY too, oldest first\n"
+         "  --year YYYY           the year of the report\n"
          "  --century-pivot YY    two-digit years below YY are 20yy, the others\n"
          "                        19yy (default 50)\n"
          "  -h, --help            print this text and exit\n"
@@ -124,8 +143,34 @@ const char* ExportUsageText() {
          "line. See norva(1).\n";
 }
 
+int ExportYearReport(FileSystem& fs, const ExportRequest& request, TextOut& out,
+                     std::ostream& err) {
+  BatchHost host(fs);
+  Norva n(host);
+  ReadSystemDate(n);
+  n.centuryPivot = request.centuryPivot;
+  std::string page, failed;
+  switch (MakeYearReport(n, request.year, fs.FolderPath(), &page, &failed)) {
+    case ChartPassResult::kOk:
+      break;
+    case ChartPassResult::kOpenFailed:
+      err << "norva export: " << failed << ": cannot be opened\n";
+      return kExportFailed;
+    case ChartPassResult::kNoStorage:
+      err << "norva export: not enough memory for the report\n";
+      return kExportFailed;
+  }
+  out.Append(page);
+  if (!out.Flush()) {
+    err << "norva export: the output could not be written\n";
+    return kExportFailed;
+  }
+  return kExportOk;
+}
+
 int RunExport(FileSystem& fs, const ExportRequest& request, ExportSink& sink, std::ostream& err) {
   TextOut out(sink);
+  if (request.what == ExportWhat::kReport) return ExportYearReport(fs, request, out, err);
   const int status = request.what == ExportWhat::kTransactions
                          ? ExportTransactions(fs, request, out, err)
                          : ExportRecordFile(fs, request, out, err);

@@ -232,6 +232,20 @@ TEST(ExportCommandLineTest, ReadsWhatFormatOptionsAndFolder) {
        0,
        ""},
       {{"cards", "--help"}, Action::kHelp, ExportWhat::kCards, ExportFormat::kCsv, false, 50, ""},
+      {{"report", "--year", "2026", "home"},
+       Action::kExport,
+       ExportWhat::kReport,
+       ExportFormat::kCsv,
+       false,
+       50,
+       "home"},
+      {{"report", "--year=1999", "--century-pivot", "0"},
+       Action::kExport,
+       ExportWhat::kReport,
+       ExportFormat::kCsv,
+       false,
+       0,
+       ""},
   };
   for (const Case& c : cases) {
     const ExportCommandLine line = ParseExportCommandLine(c.args);
@@ -255,6 +269,11 @@ TEST(ExportCommandLineTest, ReadsWhatFormatOptionsAndFolder) {
       {"budgets", "--format", "journal"},
       {"assets", "--archives"},
       {"checks"},
+      {"report"},
+      {"report", "--year", "26"},
+      {"report", "--year", "2100"},
+      {"report", "--year", "2026", "--format", "csv"},
+      {"budgets", "--year", "2026"},
   };
   for (const auto& args : bad) {
     const ExportCommandLine line = ParseExportCommandLine(args);

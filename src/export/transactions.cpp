@@ -18,8 +18,6 @@ namespace norva {
 namespace {
 
 constexpr char kOpeningAccount[] = "equity:opening balances";
-constexpr char kBalanceForward[] = "Balance Forward               ";
-static_assert(sizeof kBalanceForward == 31);
 
 // The bank names and categories, each in the forms the rows need, worked
 // out once so that a row only copies them.
@@ -109,12 +107,6 @@ bool IsJournalCode(const char* bytes, size_t n) {
     allZeros = allZeros && c == '0';
   }
   return n > 0 && !allZeros;
-}
-
-bool IsBalanceForward(const TransactionRecord& r) {
-  return r.type == TransactionType::kDeposit && std::memcmp(r.categoryCode, "ZZ", 2) == 0 &&
-         std::memcmp(r.date, "0101", 4) == 0 &&
-         std::memcmp(r.description, kBalanceForward, sizeof r.description) == 0;
 }
 
 // --- The CSV columns --------------------------------------------------------
@@ -271,8 +263,7 @@ class TransactionWriter {
     const std::string& bank = names_.bankAccount[r.bankNumber - '1'];
     const bool opening = IsBalanceForward(r);
     if (opening) {
-      const int closed = ((r.date[4] - '0') * 10 + (r.date[5] - '0') + 99) % 100;
-      if (archived[closed]) {
+      if (archived[static_cast<size_t>(ClosedYearOf(r))]) {
         // Its history is in the archive of that year, already exported.
         out_.Append("; ");
         out_.Append(iso, sizeof iso);
@@ -345,9 +336,7 @@ int ExportTransactions(FileSystem& fs, const ExportRequest& request, TextOut& ou
 
   TransactionWriter writer(request, names, out, err);
   for (const std::string& name : files) {
-    if (name.size() == 9 && name.compare(0, 7, "trans.a") == 0) {
-      writer.archived[static_cast<size_t>((name[7] - '0') * 10 + (name[8] - '0'))] = true;
-    }
+    if (const int yy = ArchiveYear(name); yy >= 0) writer.archived[static_cast<size_t>(yy)] = true;
   }
   writer.Header();
   for (size_t i = 0; i < files.size(); ++i) {

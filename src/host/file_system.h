@@ -92,6 +92,9 @@ class FileSystem {
   // The name `name` has in the folder: the exact name when present, else
   // an entry that differs from it only in case, else `name` itself.
   virtual std::string NameInFolder(const std::string& name) { return name; }
+  // The folder's own name as the user would find it (the whole path for
+  // the real file system); "." when nothing more is known.
+  virtual std::string FolderPath() { return "."; }
   // Forces the folder's entries (names made, renamed or removed) to the
   // disk, so that a rename that has returned survives a power loss; false
   // on failure. The default has nothing to force.

@@ -70,6 +70,7 @@ class ForwardingFileSystem : public FileSystem {
   int LastError() const override { return base_->LastError(); }
   std::string LastErrorReason() const override { return base_->LastErrorReason(); }
   std::string NameInFolder(const std::string& name) override { return base_->NameInFolder(name); }
+  std::string FolderPath() override { return base_->FolderPath(); }
   bool SyncFolder() override { return base_->SyncFolder(); }
   LockResult LockFolder() override { return base_->LockFolder(); }
   bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries) override {

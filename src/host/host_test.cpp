@@ -498,6 +498,10 @@ class CallLog : public FileSystem {
     Note("NameInFolder");
     return name;
   }
+  std::string FolderPath() override {
+    Note("FolderPath");
+    return ".";
+  }
   bool SyncFolder() override { return Note("SyncFolder"); }
   LockResult LockFolder() override {
     Note("LockFolder");
@@ -570,6 +574,7 @@ TEST(ForwardingFileSystemTest, EveryCallReachesTheSameCallBelow) {
       {"LastError", [&](FileSystem& fs) { fs.LastError(); }},
       {"LastErrorReason", [&](FileSystem& fs) { fs.LastErrorReason(); }},
       {"NameInFolder", [&](FileSystem& fs) { fs.NameInFolder(a); }},
+      {"FolderPath", [&](FileSystem& fs) { fs.FolderPath(); }},
       {"SyncFolder", [&](FileSystem& fs) { fs.SyncFolder(); }},
       {"LockFolder", [&](FileSystem& fs) { fs.LockFolder(); }},
       {"ListFolder",

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -144,6 +145,13 @@ class PosixFileSystem : public FileSystem {
 
   std::string LastErrorReason() const override { return last_reason_; }
   std::string NameInFolder(const std::string& name) override { return Resolve(name); }
+  std::string FolderPath() override {
+    char* here = ::getcwd(nullptr, 0);
+    if (here == nullptr) return ".";
+    std::string path(here);
+    std::free(here);
+    return path;
+  }
   int LastError() const override { return last_error_; }
 
   bool SyncFolder() override {

@@ -1,6 +1,8 @@
 #include "household/archives.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "console/dates.h"
@@ -19,6 +21,27 @@ std::vector<std::string> ArchiveNames(FileSystem& fs, int pivot) {
   std::vector<std::string> names;
   for (auto& [year, name] : found) names.push_back(std::move(name));
   return names;
+}
+
+int ArchiveYear(const std::string& name) {
+  if (name.size() != 9) return -1;
+  for (size_t i = 0; i < 7; ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[i])) != "trans.a"[i]) return -1;
+  }
+  if (name[7] < '0' || name[7] > '9' || name[8] < '0' || name[8] > '9') return -1;
+  return (name[7] - '0') * 10 + (name[8] - '0');
+}
+
+bool IsBalanceForward(const TransactionRecord& r) {
+  static constexpr char kDescription[] = "Balance Forward               ";
+  static_assert(sizeof kDescription == sizeof r.description + 1);
+  return r.type == TransactionType::kDeposit && std::memcmp(r.categoryCode, "ZZ", 2) == 0 &&
+         std::memcmp(r.date, "0101", 4) == 0 &&
+         std::memcmp(r.description, kDescription, sizeof r.description) == 0;
+}
+
+int ClosedYearOf(const TransactionRecord& r) {
+  return ((r.date[4] - '0') * 10 + (r.date[5] - '0') + 99) % 100;
 }
 
 }  // namespace norva

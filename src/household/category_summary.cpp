@@ -52,8 +52,17 @@ SummaryEntry* CategorySummaryTable::Find(const char* code) {
   return at == 0 ? nullptr : &entries_[at - 1];
 }
 
-SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const char* month,
-                            CategorySummaryTable& table, const char** failedFile) {
+void CategorySummaryTable::Count(const TransactionRecord& r) {
+  if (r.categoryCode[0] == ' ' && r.categoryCode[1] == ' ') return;
+  SummaryEntry* entry = Find(r.categoryCode);
+  if (!entry) return;
+  // Straight from the record's field: a copy of it would only be read back.
+  digit_places::Add<kAmountDigits>(r.amount, entry->actualTotal);
+  digit_places::Add<kAmountDigits>(r.amount, grandTotal);
+}
+
+SummaryResult LoadSummaryCategories(Host& host, CategorySummaryTable& table,
+                                    const char** failedFile) {
   table.block_.reset();
   table.entries_ = nullptr;
   table.count_ = 0;
@@ -93,23 +102,22 @@ SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const cha
   table.count_ = count;
   std::memset(table.block_.get() + count * sizeof(SummaryEntry), DeletedMark, 2);
   table.IndexCodes();
+  return SummaryResult::kOk;
+}
 
+SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const char* month,
+                            CategorySummaryTable& table, const char** failedFile) {
+  const SummaryResult loaded = LoadSummaryCategories(host, table, failedFile);
+  if (loaded != SummaryResult::kOk) return loaded;
   TransactionSource trans;
-  if (trans.Open(fs, kTransactionFileName) == OpenResult::kFailed) {
+  if (trans.Open(host.Files(), kTransactionFileName) == OpenResult::kFailed) {
     table.count_ = 0;
     table.firstWith_.clear();
     *failedFile = kTransactionFileName;
     return SummaryResult::kOpenFailed;
   }
   while (const TransactionRecord* next = trans.NextInPlace()) {
-    const TransactionRecord& r = *next;
-    if (!Counts(bank, scope, month, r)) continue;
-    SummaryEntry* entry = table.Find(r.categoryCode);
-    if (!entry) continue;
-    // Straight from the record's field: a copy of it would only be read
-    // back.
-    digit_places::Add<kAmountDigits>(r.amount, entry->actualTotal);
-    digit_places::Add<kAmountDigits>(r.amount, table.grandTotal);
+    if (Counts(bank, scope, month, *next)) table.Count(*next);
   }
   return SummaryResult::kOk;
 }

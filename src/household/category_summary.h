@@ -49,10 +49,16 @@ class CategorySummaryTable {
   // The first entry with this code, or nullptr. Codes are compared within
   // the entries only, so no code (FF FF included) finds the end mark.
   SummaryEntry* Find(const char* code);
+  // Adds `r`'s amount, whatever its type, to the first entry with its
+  // category code and to the grand total; a blank code or one of no live
+  // category counts nowhere. The pass of SumCategories, for callers that
+  // read trans.fil themselves and feed it other sums on the way.
+  void Count(const TransactionRecord& r);
 
   char grandTotal[9] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
 
  private:
+  friend SummaryResult LoadSummaryCategories(Host&, CategorySummaryTable&, const char**);
   friend SummaryResult SumCategories(Host&, char, SummaryScope, const char*, CategorySummaryTable&,
                                      const char**);
   // Sets up `firstWith_` for the entries now in the table.
@@ -82,5 +88,10 @@ inline constexpr char kSummaryNoStorage[] = "Not Enough Storage for Report";
 // is shown. Both files are closed on return.
 SummaryResult SumCategories(Host& host, char bank, SummaryScope scope, const char* month,
                             CategorySummaryTable& table, const char** failedFile);
+
+// The first half of SumCategories: `table` afresh from tcode.fil, every
+// total zero, ready for Count. Results as SumCategories (tcode.fil only).
+SummaryResult LoadSummaryCategories(Host& host, CategorySummaryTable& table,
+                                    const char** failedFile);
 
 }  // namespace norva

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "console/replace_file.h"
+#include "household/archives.h"
 #include "household/conflict_copies.h"
 
 namespace norva {
@@ -56,7 +57,7 @@ void CountRecords(std::string_view bytes, Counts* all, Counts* forwards) {
     ++(*all)[key];
     TransactionRecord r;
     std::memcpy(&r, record, kRecord);
-    if (forwards && IsBalanceForward(r)) ++(*forwards)[key];
+    if (forwards && IsYearEndBalanceForward(r)) ++(*forwards)[key];
   }
 }
 
@@ -127,14 +128,8 @@ CopyComparison Compare(FileSystem& fs, const std::string& copyName, std::string*
 
 }  // namespace
 
-bool IsBalanceForward(const TransactionRecord& record) {
-  static constexpr char kText[] = "Balance Forward";
-  char description[sizeof record.description];
-  std::memset(description, ' ', sizeof description);
-  std::memcpy(description, kText, sizeof kText - 1);
-  return std::memcmp(record.description, description, sizeof description) == 0 &&
-         std::memcmp(record.categoryCode, "ZZ", 2) == 0 &&
-         std::memcmp(record.reserved1, "0000", 4) == 0;
+bool IsYearEndBalanceForward(const TransactionRecord& r) {
+  return IsBalanceForward(r) && std::memcmp(r.reserved1, "0000", 4) == 0;
 }
 
 CopyComparison CompareTransactionCopy(FileSystem& fs, const std::string& copyName) {

@@ -21,9 +21,10 @@
 
 namespace norva {
 
-// True for a Balance Forward as the year-end writes it: description
-// "Balance Forward", category "ZZ", reserved1 "0000".
-bool IsBalanceForward(const TransactionRecord& record);
+// A Balance Forward (household/archives.h) that year-end wrote: only
+// year-end puts "0000" in its reserved bytes, so a deposit typed with that
+// payee and code is none.
+bool IsYearEndBalanceForward(const TransactionRecord& r);
 
 struct CopyComparison {
   enum class Outcome {

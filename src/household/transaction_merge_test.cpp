@@ -7,6 +7,7 @@
 
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "household/archives.h"
 #include "household/conflict_copies.h"
 #include "household/testutil.h"
 
@@ -146,7 +147,7 @@ TEST_F(TransactionMergeTest, BalanceForwardOnOneSideRefusesTheMerge) {
   // A deposit typed with the payee "Balance Forward" is no Balance Forward.
   TransactionRecord typed;
   std::memcpy(&typed, forward.data(), sizeof typed);
-  EXPECT_FALSE(IsBalanceForward(typed));
+  EXPECT_FALSE(IsYearEndBalanceForward(typed));
 }
 
 TEST_F(TransactionMergeTest, CopyOfPiecesIsRefused) {

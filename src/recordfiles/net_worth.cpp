@@ -81,7 +81,10 @@ std::unique_ptr<RecordFile> OpenIfThere(FileSystem& fs, const char* name, uint32
 
 class Statement {
  public:
-  explicit Statement(Norva& n) : n_(n), pages_(n, kPages, [this] { Header(); }) {}
+  // `known`, when given, holds the bank balances; otherwise they are
+  // summed from trans.fil.
+  Statement(Norva& n, const BankBalances* known)
+      : n_(n), known_(known), pages_(n, kPages, [this] { Header(); }) {}
 
   void Print() {
     pages_.Begin();
@@ -147,15 +150,16 @@ class Statement {
     FileSystem& fs = n_.host.Files();
     BankTable banks;
     if (LoadBankTable(fs, banks) != OpenResult::kOk) return;
-    std::unique_ptr<RecordFile> trans =
-        OpenIfThere(fs, kTransactionFileName, sizeof(TransactionRecord));
-    if (!trans) return;
     BankBalancePass pass(OtherTypes::kAdded);
-    while (const char* r = trans->NextInPlace()) {
-      pass.Count(*reinterpret_cast<const TransactionRecord*>(r));
+    if (!known_) {
+      std::unique_ptr<RecordFile> trans =
+          OpenIfThere(fs, kTransactionFileName, sizeof(TransactionRecord));
+      if (!trans) return;
+      while (const char* r = trans->NextInPlace()) {
+        pass.Count(*reinterpret_cast<const TransactionRecord*>(r));
+      }
     }
-    trans.reset();
-    const BankBalances& balances = pass.Result();
+    const BankBalances& balances = known_ ? *known_ : pass.Result();
     assets_ += WideAmount(balances.total);
     Begin(kCurrentAssets);
     for (int bank = 1; bank <= kBankCount; ++bank) {
@@ -253,6 +257,7 @@ class Statement {
   }
 
   Norva& n_;
+  const BankBalances* known_;
   Paginator pages_;
   WideAmount assets_;
   WideAmount liabilities_;
@@ -260,7 +265,9 @@ class Statement {
 
 }  // namespace
 
-void PrintNetWorth(Norva& n) { Statement(n).Print(); }
+void PrintNetWorth(Norva& n) { Statement(n, nullptr).Print(); }
+
+void PrintNetWorth(Norva& n, const BankBalances& balances) { Statement(n, &balances).Print(); }
 
 void RunNetWorth(Norva& n) {
   DrawLayout(n, kStartScreen);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "console/norva.h"
+#include "household/bank_balances.h"
 
 namespace norva {
 
@@ -37,5 +38,10 @@ void RunNetWorth(Norva& n);
 // feed and the page header; the statement ends with a form feed. A failed
 // printout is told at the end (EndPrintJob).
 void PrintNetWorth(Norva& n);
+
+// The same statement with the bank balances already summed (CountTransaction
+// with OtherTypes::kAdded over the whole of trans.fil) by a caller that
+// reads trans.fil for other sums too; trans.fil is then not read again.
+void PrintNetWorth(Norva& n, const BankBalances& balances);
 
 }  // namespace norva

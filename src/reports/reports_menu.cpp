@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "charts/graphs_menu.h"
 #include "console/field_entry.h"
 #include "console/screen.h"
 #include "reports/printout_viewer.h"
@@ -187,6 +188,13 @@ ReportsStep ViewPrintouts(Norva& n, TransactionSource&) {
   return ReportsStep::kStay;
 }
 
+// The charts read the files themselves; trans.fil is read from its start
+// again afterwards, as after a report.
+ReportsStep Graphs(Norva& n, TransactionSource&) {
+  RunGraphsMenu(n);
+  return ReportsStep::kReopen;
+}
+
 ReportsStep ReportsHelp(Norva& n, TransactionSource&) {
   ShowHelp(n, kReportsHelpTopic);
   return ReportsStep::kStay;
@@ -216,6 +224,11 @@ constexpr MenuEntry<ReportsAction> kReportsItems[] = {
       kNoFunctionKey,
       {"Shows what was", "printed, page by", "page, on the", "screen."}},
      ViewPrintouts},
+    {{"G - Graphs",
+      'G',
+      kNoFunctionKey,
+      {"Charts of", "spending, budgets,", "income and", "balances."}},
+     Graphs},
     {{"H - HELP                     (F1)", 'H', key::kF1, {"Displays", "Help", "Screen"}},
      ReportsHelp},
     {{"E - Return to Prior Menu (ESCape)", 'E', kNoFunctionKey, {"Return to", "Main Menu"}},
