@@ -25,8 +25,8 @@ struct Module {
   void (*run)(Norva& n);
 };
 
-// The checkbook menu with the items the application adds to it (none in
-// this build).
+// The checkbook menu with the items the application adds to it (M, the
+// statement import, whose module sits above the checkbook).
 void RunCheckbook(Norva& n);
 // The help file from its index page.
 void ShowHelpIndex(Norva& n);
