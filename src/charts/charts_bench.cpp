@@ -4,7 +4,6 @@
 // each record's bank byte, and the same pass through RecordSource. The counters give the peak
 // resident memory (flat: it does not grow with the file).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -23,12 +22,6 @@ namespace norva {
 namespace {
 
 constexpr int64_t kRecords = 1000000;
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 class Household {
  public:
@@ -94,7 +87,7 @@ void BM_Chart(benchmark::State& state, ChartKind kind) {
     DrawChart(choice, figures, ChartBanks{}, ChartColours(kColourOff), canvas);
     benchmark::DoNotOptimize(canvas);
   }
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = testing::PeakResidentMegabytes();
 }
 
 void BM_YearReport(benchmark::State& state) {
@@ -108,7 +101,7 @@ void BM_YearReport(benchmark::State& state) {
     bytes = page.size();
   }
   state.counters["page_bytes"] = static_cast<double>(bytes);
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = testing::PeakResidentMegabytes();
 }
 
 void BM_MinimalReader(benchmark::State& state) {
@@ -126,7 +119,7 @@ void BM_MinimalReader(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(perBank);
   }
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = testing::PeakResidentMegabytes();
 }
 
 // The same pass through the program's own record reader (RecordSource),
@@ -142,7 +135,7 @@ void BM_RecordSourcePass(benchmark::State& state) {
     while (source.Next(r)) ++perBank[r.bankNumber & 7];
     benchmark::DoNotOptimize(perBank);
   }
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = testing::PeakResidentMegabytes();
 }
 
 BENCHMARK(BM_MinimalReader)->Unit(benchmark::kMillisecond);

@@ -13,7 +13,6 @@
 // stay flat: no pass holds the file in memory.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,9 +73,7 @@ Fixture& Files() {
 }
 
 void ReportMemory(benchmark::State& state) {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["maxrss_MB"] = testing::PeakResidentMegabytes();
   state.SetItemsProcessed(state.iterations() * kRecords);
   state.SetBytesProcessed(state.iterations() * kRecords *
                           static_cast<int64_t>(sizeof(TransactionRecord)));

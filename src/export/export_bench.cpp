@@ -6,7 +6,6 @@
 // bytes written and the peak resident memory (flat: it does not grow with
 // the file). BM_Cat is `cat trans.fil > /dev/null`, the floor.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstring>
 #include <memory>
@@ -38,12 +37,6 @@ class FileSink : public ExportSink {
  private:
   std::unique_ptr<File> file_;
 };
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // The household, written once: nine banks, twenty categories and a
 // million transactions, written in pieces so that memory stays small.
@@ -116,7 +109,7 @@ void BM_Export(benchmark::State& state, ExportFormat format) {
   int64_t written = 0;
   for (auto _ : state) written = Export(format);
   state.counters["bytes_out"] = static_cast<double>(written);
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = testing::PeakResidentMegabytes();
 }
 
 // Reads trans.fil once in 64 KiB pieces and writes, for each, the share of
@@ -143,7 +136,7 @@ void BM_MinimalReader(benchmark::State& state, ExportFormat format) {
     written = sink.written;
   }
   state.counters["bytes_out"] = static_cast<double>(written);
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = testing::PeakResidentMegabytes();
 }
 
 // `cat trans.fil > /dev/null`: the floor.

@@ -1,5 +1,6 @@
 #include "host/test_support.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -61,6 +62,12 @@ int64_t BenchmarkRecords(int64_t fallback) {
 
 bool CatToNowhere(const std::string& name) {
   return std::system(("cat '" + name + "' > /dev/null").c_str()) == 0;
+}
+
+double PeakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 }  // namespace norva::testing

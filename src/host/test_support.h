@@ -42,4 +42,8 @@ int64_t BenchmarkRecords(int64_t fallback);
 // against; false when it failed.
 bool CatToNowhere(const std::string& name);
 
+// The peak resident memory of this process so far, in megabytes (the
+// benchmarks report it to show that no pass holds a file in memory).
+double PeakResidentMegabytes();
+
 }  // namespace norva::testing

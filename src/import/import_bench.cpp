@@ -5,7 +5,6 @@
 // the size of trans.fil: only the records that could answer a line are
 // kept.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -24,12 +23,6 @@ namespace {
 
 constexpr int64_t kRecords = 1000000;
 constexpr int kLines = 10000;
-
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // A million records of nine banks through 2024, a tenth of bank 1's checks
 // numbered, amounts repeating every 50,000 records; and a statement of
@@ -107,7 +100,7 @@ void BM_MatchStatement(benchmark::State& state) {
     benchmark::DoNotOptimize(plan.lines.data());
   }
   state.counters["records_kept"] = static_cast<double>(kept);
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = testing::PeakResidentMegabytes();
 }
 
 // The one-pass reader: every record of trans.fil once, its bank looked at.
@@ -121,7 +114,7 @@ void BM_OnePassReader(benchmark::State& state) {
     while (source.Next(r)) ours += r.bankNumber == '1';
     benchmark::DoNotOptimize(ours);
   }
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = testing::PeakResidentMegabytes();
 }
 
 void BM_ReadOfx(benchmark::State& state) {

@@ -6,7 +6,6 @@
 // `cat trans.fil > /dev/null`, the floor. Each reports its
 // peak resident memory (maxrss_mb) as a counter.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
@@ -65,9 +64,7 @@ void Household() {
 }
 
 void ReportMemory(benchmark::State& state) {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["maxrss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["maxrss_mb"] = testing::PeakResidentMegabytes();
 }
 
 // Keys from a script, printed bytes into the spool only, as the terminal
