@@ -142,10 +142,10 @@ TEST_F(ImportCommandTest, DryRunApplyAgainAndUndo) {
   EXPECT_EQ(Run({"stmt.ofx", "--dry-run", "--bank", "2"}), kImportOk) << err.str();
   EXPECT_EQ(out.str(),
             "statement\tOFX\t778\t2\n"
-            "A1\t2026-11-28\t01234\t-125.00\tPlumber\tmatch\t2\n"
-            "A2\t2026-11-29\t01235\t-310.00\tRoofer\tconflict\t3\n"
-            "A3\t2026-11-30\t\t0.50\tInterest\tnew\t\n"
-            "A4\t\t\t\t\trefused: bad date \"2026113\"\t\n"
+            "A1\t2026-11-28\t01234\t-125.00\tPlumber\tmatch\t2\t\t\n"
+            "A2\t2026-11-29\t01235\t-310.00\tRoofer\tconflict\t3\t\t\n"
+            "A3\t2026-11-30\t\t0.50\tInterest\tnew\t\t\t\n"
+            "A4\t\t\t\t\trefused: bad date \"2026113\"\t\t\t\n"
             "closing\t875.50\n"
             "cleared\t875.50\n");
   EXPECT_EQ(ReadFile("trans.fil"), before);
@@ -156,8 +156,8 @@ TEST_F(ImportCommandTest, DryRunApplyAgainAndUndo) {
             "statement\tOFX\t778\t2\n"
             "applied\t1 matched\t1 new\t0 already imported\t0 already cleared\t1 conflicts\t"
             "1 refused\n"
-            "A2\t2026-11-29\t01235\t-310.00\tRoofer\tconflict\t3\n"
-            "A4\t\t\t\t\trefused: bad date \"2026113\"\t\n"
+            "A2\t2026-11-29\t01235\t-310.00\tRoofer\tconflict\t3\t\t\n"
+            "A4\t\t\t\t\trefused: bad date \"2026113\"\t\t\t\n"
             "closing\t875.50\n"
             "cleared\t875.50\n");
   EXPECT_EQ(ReadFile("import.acc"), "778\t2\n");
