@@ -35,7 +35,7 @@ constexpr int kDateCol = 1, kCheckCol = 10, kPayeeCol = 16, kPayeeWidth = 24, kA
 // A new line's category sits at the end of its action ("new check" is
 // at most 18 wide), then "r" and the line of the rule that set it, or "?"
 // for a suggestion.
-constexpr int kCategoryCol = 72, kRuleCol = 74, kRuleWidth = 5;
+constexpr int kCategoryCol = 72, kRuleCol = 75, kRuleWidth = 5;
 
 constexpr const char* kHints[] = {
     "T Take  S Skip  Tab Another  C Cat  B Bank",
@@ -539,25 +539,21 @@ void MakeRule(Norva& n, Review& r) {
     return;
   }
   constexpr int kWidth = 78;
-  char field[kWidth];
-  std::memset(field, ' ', sizeof field);
-  const std::string shown = Utf8ToCp437(proposed, kWidth);
-  std::memcpy(field, shown.data(), shown.size());
+  std::string field = Utf8ToCp437(proposed, kWidth);
   std::string rule;
   std::string note = "The new rule for RULES.TXT (Enter writes it, ESCape abandons):";
   for (;;) {
     BlankCells(n, kDetailRow, 0, 80);
     BlankCells(n, kDetailRow + 1, 0, 80);
     PutText(n, Cut(note, 79), kDetailRow, 1);
-    const TextEntry e = ReadPaddedText(n, kDetailRow + 1, 1, kWidth, field, TextChars::kPrintable);
+    const TextEntry e = EditText(n, kDetailRow + 1, 1, kWidth, &field);
     if (e.escaped) return;
     if (e.flags.F(1)) {
       ShowCategoryWindow(n);
       continue;
     }
     if (e.flags.Any()) continue;
-    rule = Cp437ToUtf8(field, sizeof field);
-    while (!rule.empty() && rule.back() == ' ') rule.pop_back();
+    rule = Cp437ToUtf8(field.data(), field.size());
     const RuleSet one = ParseRules(rule, r.codes);
     if (one.Ok() && one.Rules().size() == 1) break;
     note = one.Ok() ? std::string("Write one rule (ESCape abandons).")
