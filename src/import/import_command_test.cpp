@@ -254,13 +254,13 @@ TEST_F(ImportCommandTest, ARulesFileWithAnUnknownCodeAppliesNothing) {
   testing::WriteMonth("month.qif");
   WriteFile("rules.txt", std::string(testing::kMonthRules) + "payee contains \"corner\" -> QQ\n");
   EXPECT_EQ(Run({"month.qif", "--apply", "--bank", "1"}), kImportFailed);
-  EXPECT_NE(err.str().find("norva import: rules.txt:15: "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("norva import: rules.txt:16: "), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("nothing was applied"), std::string::npos) << err.str();
   EXPECT_FALSE(testing::FileExists("trans.fil"));
   EXPECT_FALSE(testing::FileExists("import.log"));
   // A dry run lists the errors and the plan without rules.
   EXPECT_EQ(Run({"month.qif", "--dry-run", "--bank", "1"}), kImportOk);
-  EXPECT_NE(err.str().find("rules.txt:15: "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("rules.txt:16: "), std::string::npos) << err.str();
   const auto listed = ListedLines(out.str());
   ASSERT_EQ(listed.size(), std::size(testing::kMonthLines));
   for (const auto& fields : listed) {

@@ -150,7 +150,7 @@ TEST_F(ReviewRulesTest, EveryLineARuleSetShowsItsCategoryAndRule) {
   EXPECT_EQ(host.Text(23, 3, 24), "                        ");
   // The line no rule fits has no category; F10 applies what the rules set.
   EXPECT_TRUE(Review("1<End><F10>x"));
-  EXPECT_EQ(host.Text(8, 14, 26), "Applied: 0 matched, 13 new");
+  EXPECT_EQ(host.Text(8, 14, 26), "Applied: 0 matched, 14 new");
   for (size_t i = 0; i < std::size(testing::kMonthLines); ++i) {
     EXPECT_EQ(CategoryOf(i), testing::kMonthLines[i].code) << i;
   }

@@ -63,6 +63,8 @@ inline constexpr char kMonthQif[] =
     "D12/15/26\nT-30.00\nPCaf\xC3\xA9  de   Flore PARIS\n^\n"
     "D12/18/26\nT-9.00\nPCITY OF OAKLAND PARKING METERS DOWNTOWN ZONE 4\n^\n"
     "D12/20/26\nT-5.00\nPMONTHLY SERVICE FEE\n^\n"
+    "D12/21/26\nT-14.00\nP\xC5\x81\xC3\xB3"
+    "d\xC5\xBA Bakery\n^\n"
     "D12/22/26\nT-17.00\nPCORNER STORE\n^\n";
 
 inline constexpr char kMonthRules[] =
@@ -79,7 +81,10 @@ inline constexpr char kMonthRules[] =
     "payee contains \"caf\xC3\xA9 de flore\" -> FO\n"
     "payee contains \"zone 4\" -> AU\n"
     "payee contains \"service fee\" bank 2 -> GI\n"
-    "payee contains \"fee\" -> BC\n";
+    "payee contains \"fee\" -> BC\n"
+    "payee begins \"\xC5\x81\xC3\xB3"
+    "d\xC5\xBA\" -> FO \"\xC5\x81\xC3\xB3"
+    "d\xC5\xBA Bakery\"\n";
 
 inline std::string MonthCategories() {
   std::string bytes;
@@ -109,6 +114,9 @@ inline constexpr MonthLine kMonthLines[] = {
     {"FO", 11, "Caf\x82  de   Flore PARIS"},
     {"AU", 12, "CITY OF OAKLAND PARKING METERS"},
     {"BC", 14, "MONTHLY SERVICE FEE"},
+    {"FO", 15,
+     "?\xA2"
+     "d? Bakery"},  // letters code page 437 lacks, matched as read
     {"  ", 0, "CORNER STORE"},
 };
 
