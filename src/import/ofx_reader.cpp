@@ -84,6 +84,8 @@ std::string ResolveEntities(const std::string& text, bool utf8) {
       if (ok && utf8) {
         if (cp < 0x20) {
           out += ' ';
+        } else if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+          out += '?';  // no character: the text stays UTF-8
         } else {
           AppendUtf8(&out, cp);
         }

@@ -41,7 +41,8 @@ const std::string kOfx2 =
     "  <BANKACCTFROM><BANKID>1</BANKID><ACCTID>99-1</ACCTID></BANKACCTFROM>\n"
     "  <BANKTRANLIST>\n"
     "    <STMTTRN><FITID>X1</FITID><TRNAMT>-42.10</TRNAMT><DTPOSTED>20261203</DTPOSTED>\n"
-    "      <TRNTYPE>POS</TRNTYPE><PAYEE><NAME>M\xC3\xBCller &#38; Co &#x141;</NAME></PAYEE>\n"
+    "      <TRNTYPE>POS</TRNTYPE><PAYEE><NAME>M\xC3\xBCller &#38; Co "
+    "&#x141;&#xD800;</NAME></PAYEE>\n"
     "    </STMTTRN>\n"
     "    <!-- a comment <STMTTRN> -->\n"
     "    <STMTTRN><TRNTYPE>INT</TRNTYPE><DTPOSTED>20261231</DTPOSTED>"
@@ -98,8 +99,8 @@ TEST(OfxReader, Version2Xml) {
   EXPECT_EQ(s.accountId, "99-1");
   EXPECT_EQ(s.closingCents, -1000);
   ASSERT_EQ(s.lines.size(), 3u);
-  EXPECT_EQ(s.lines[0].payee, "M\x81ller & Co ?");
-  EXPECT_EQ(s.lines[0].payeeText, "M\xC3\xBCller & Co \xC5\x81");
+  EXPECT_EQ(s.lines[0].payee, "M\x81ller & Co ??");
+  EXPECT_EQ(s.lines[0].payeeText, "M\xC3\xBCller & Co \xC5\x81?");
   EXPECT_EQ(s.lines[0].cents, -4210);
   EXPECT_EQ(s.lines[0].kind, "POS");
   EXPECT_EQ(s.lines[1].kind, "INT");
