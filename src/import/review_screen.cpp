@@ -517,7 +517,8 @@ char AskYesNo(Norva& n, std::string_view question) {
 }
 
 // F7: a rule made from the selected line, edited by the user, written into
-// rules.txt; then every line not set by the user is matched again.
+// rules.txt; then every line not set by the user is matched again. Leaves
+// the list drawn (and, when the rule could not be written, why below it).
 void MakeRule(Norva& n, Review& r) {
   PlannedLine& p = r.plan.lines[r.selected];
   if (!TakesCategory(p)) {
@@ -547,7 +548,10 @@ void MakeRule(Norva& n, Review& r) {
     BlankCells(n, kDetailRow + 1, 0, 80);
     PutText(n, Cut(note, 79), kDetailRow, 1);
     const TextEntry e = EditText(n, kDetailRow + 1, 1, kWidth, &field);
-    if (e.escaped) return;
+    if (e.escaped) {
+      DrawList(n, r);
+      return;
+    }
     if (e.flags.F(1)) {
       ShowCategoryWindow(n);
       continue;
@@ -571,7 +575,10 @@ void MakeRule(Norva& n, Review& r) {
             kDetailRow, 1);
     const char answer = AskYesNo(n, "Put It Before Rule " + std::to_string(before) + " (Y/N)?");
     ClearMessage(n);
-    if (answer == 0) return;
+    if (answer == 0) {
+      DrawList(n, r);
+      return;
+    }
     if (answer == 'N') before = 0;
   }
   std::string error;
@@ -712,7 +719,6 @@ Outcome ReviewStatement(Norva& n, Review& r, bool* changed) {
             ShowError(n, "Invalid Response");
           } else {
             MakeRule(n, r);
-            DrawList(n, r);
           }
           continue;
         case key::kF8:

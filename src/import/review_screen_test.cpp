@@ -1,6 +1,7 @@
 #include "import/review_screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -259,6 +260,13 @@ TEST_F(ReviewRulesTest, F7WritesARuleFromALineAndMatchesTheOtherLinesAgain) {
   EXPECT_FALSE(Review("1CFO<Enter><F7><Enter><Esc>"));
   EXPECT_EQ(ReadFile("rules.txt"), corner);
   EXPECT_EQ(host.Text(7, 72, 8), "HS r1   ");
+  // A rules.txt that cannot be read: the rule is not written, and the
+  // screen says why.
+  std::remove("rules.txt");
+  ASSERT_EQ(::mkdir("rules.txt", 0755), 0);
+  EXPECT_FALSE(Review("1CFO<Enter><F7><Enter>"));
+  EXPECT_EQ(host.Text(23, 3, 16), "Rule Not Written") << Screen();
+  EXPECT_NE(host.Text(20, 1, 79).find("rules.txt"), std::string::npos) << Screen();
 }
 
 TEST_F(ReviewRulesTest, ARulesFileWithAnErrorIsSaidAndSetsNothing) {
