@@ -16,7 +16,8 @@ std::string RuleMemo(const StatementLine& line) {
 }
 
 bool TakesCategory(const PlannedLine& p) {
-  return p.planned == LineAction::kNew && p.reason.empty();
+  return p.reason.empty() && (p.action == LineAction::kNew ||
+                              (p.action == LineAction::kSkipped && p.planned == LineAction::kNew));
 }
 
 namespace {
@@ -36,7 +37,9 @@ int MatchPlanRules(ImportPlan& plan, const RuleSet* rules, const SuggestionTable
   if (rules && !rules->Ok()) rules = nullptr;
   int set = 0;
   for (PlannedLine& p : plan.lines) {
-    if (!TakesCategory(p) || p.categoryOrigin == CategoryOrigin::kUser) continue;
+    // Every line that could become new is matched, so that one the user
+    // turns into a new record (Tab) shows its category at once.
+    if (!p.reason.empty() || p.categoryOrigin == CategoryOrigin::kUser) continue;
     Reset(plan, p);
     const StatementLine& l = plan.statement->lines[p.line];
     const std::string payee = RulePayee(l);

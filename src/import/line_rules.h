@@ -21,12 +21,13 @@ namespace norva {
 std::string RulePayee(const StatementLine& line);
 std::string RuleMemo(const StatementLine& line);
 
-// True when `p` is a line that becomes a new record (also while skipped),
-// the only kind a category is set on.
+// True when `p` is a line that becomes a new record (also while skipped
+// from being one), the only kind the user sets a category on.
 bool TakesCategory(const PlannedLine& p);
 
-// Matches every new line of `plan` whose category the user did not set
-// (kUser) afresh: what an earlier match set is taken back first (category
+// Matches every line of `plan` that has a new record (PlannedLine::reason
+// empty: it is new, or could be made new) and whose category the user did
+// not set (kUser), afresh: what an earlier match set is taken back first (category
 // blank, the statement's description). `rules` null or with errors sets
 // nothing; `suggestions` null suggests nothing. Returns how many lines a
 // rule set.

@@ -269,6 +269,18 @@ TEST_F(ReviewRulesTest, F7WritesARuleFromALineAndMatchesTheOtherLinesAgain) {
   EXPECT_NE(host.Text(20, 1, 79).find("rules.txt"), std::string::npos) << Screen();
 }
 
+TEST_F(ReviewRulesTest, AMatchedLineTurnedNewShowsItsRule) {
+  WriteTransactions({kPlumber, kRoofer});
+  WriteFile("rules.txt", "payee contains \"plumber\" -> HS\n");
+  WriteFile("tcode.fil", testing::CategoryBytes("HS", "House"));
+  EXPECT_FALSE(Review("1"));
+  EXPECT_EQ(host.Text(6, 53, 27), "match 11/01/26 #1234       ") << Screen();
+  EXPECT_FALSE(Review("1<Tab>"));
+  EXPECT_EQ(host.Text(6, 72, 8), "HS r1   ") << Screen();
+  EXPECT_TRUE(Review("1<Tab><F10>x"));
+  EXPECT_EQ(CategoryOf(2), "HS");
+}
+
 TEST_F(ReviewRulesTest, ARulesFileWithAnErrorIsSaidAndSetsNothing) {
   WriteFile("stmt.qif", "!Type:Bank\nD12/02/26\nT-17.00\nPCORNER STORE\n^\n");
   WriteFile("rules.txt", "payee contains \"corner\" -> FO\npayee contains \"store\" -> QQ\n");
