@@ -57,6 +57,8 @@ struct SoakStart {
 void WriteConflictCopies();
 void WriteDatedBackups();
 void WriteStaleLock();
+void WritePayeeRules();
+void WriteBadPayeeRules();
 
 constexpr SoakStart kStarts[] = {
     {"main menu", " ", 48},
@@ -121,6 +123,8 @@ constexpr SoakStart kStarts[] = {
     {"import statement file", " CM", 16},
     {"import review", " CM<Enter>", 32},
     {"import review of bank 1", " CM<Enter>1", 32},
+    {"import review with rules", " CM<Enter>1", 32, WritePayeeRules},
+    {"import review, rules with an error", " CM<Enter>1", 16, WriteBadPayeeRules},
 };
 
 constexpr int kKeysPerRun = 1000;
@@ -387,6 +391,16 @@ void WriteStaleLock() {
             LockText(LockHolder{"laptop", "feedface", 7, "bob", ScriptHost::kDefaultNow - 7200,
                                 ScriptHost::kDefaultNow - 3600}));
 }
+
+// Payee rules for the statement's lines; the books' payees give
+// suggestions for the rest.
+void WritePayeeRules() {
+  WriteFile("rules.txt",
+            "payee begins \"Fee\" -> UT \"Bank fee\"\n"
+            "memo regex \"^(\\w+)\" amount ..20 -> RT \"$1\"\n");
+}
+
+void WriteBadPayeeRules() { WriteFile("rules.txt", "payee contains \"fee\" -> QQ\npayee\n"); }
 
 // The run under way, for a crash or a sanitizer report to name.
 char currentRun[160];

@@ -161,6 +161,8 @@ StatementLine ReadRow(const CsvRow& row, const CsvProfile& p, const Layout& at,
   if (l.error.empty()) l.error = amountError;
   l.payee = ToCp437(Trimmed(Field(row, at.payee)), encoding);
   l.memo = ToCp437(Trimmed(Field(row, at.memo)), encoding);
+  l.payeeText = ToUtf8(Trimmed(Field(row, at.payee)), encoding);
+  l.memoText = ToUtf8(Trimmed(Field(row, at.memo)), encoding);
   l.checkNumber = CheckNumberOf(Field(row, at.check));
   return l;
 }

@@ -1,7 +1,8 @@
 // What every statement reader promises on any bytes, checked by the
 // readers' fuzzers: a file refused as a whole holds no statement; every
 // line is refused with a reason or has a calendar date and an amount that
-// fits a record; no text holds a control character. Header only.
+// fits a record; no text holds a control character, and the texts kept as
+// read are UTF-8. Header only.
 #pragma once
 
 #include <string>
@@ -22,6 +23,10 @@ inline void CheckStatementFile(const StatementFile& file) {
     for (const StatementLine& l : s.lines) {
       CheckStatementText(l.payee);
       CheckStatementText(l.memo);
+      for (const std::string* text : {&l.payeeText, &l.memoText}) {
+        CheckStatementText(*text);
+        FUZZ_CHECK(IsValidUtf8(*text));
+      }
       FUZZ_CHECK(l.checkNumber.empty() || l.checkNumber.size() == 5);
       if (!l.error.empty()) continue;
       FUZZ_CHECK(l.date != 0);

@@ -4,6 +4,8 @@
 
 #include "host/cp437.h"
 #include "import/import.h"
+#include "import/line_rules.h"
+#include "rules/rules_command.h"
 
 namespace norva {
 namespace {
@@ -29,7 +31,8 @@ std::string Utf8(const std::string& cp437) {
 }
 
 // One line of the listing: the line (its FITID for OFX), date, check
-// number, amount, payee, action, and the record it answers.
+// number, amount, payee, action, the record it answers, and for a new
+// line the category its record gets and the line of the rule that set it.
 void ListLine(const ImportPlan& plan, const PlannedLine& p, std::ostream& out) {
   const Statement& s = *plan.statement;
   const StatementLine& l = s.lines[p.line];
@@ -41,6 +44,14 @@ void ListLine(const ImportPlan& plan, const PlannedLine& p, std::ostream& out) {
   if (p.action == LineAction::kRefused) out << ": " << Utf8(p.reason);
   out << '\t';
   if (p.candidate >= 0) out << plan.records[p.candidate].index + 1;
+  out << '\t';
+  if (p.action == LineAction::kNew && HasCategory(p)) {
+    std::string code = Utf8(std::string(p.newRecord.categoryCode, 2));
+    while (!code.empty() && code.back() == ' ') code.pop_back();
+    out << code;
+  }
+  out << '\t';
+  if (p.action == LineAction::kNew && p.categoryOrigin == CategoryOrigin::kRule) out << p.ruleLine;
   out << '\n';
 }
 
@@ -297,6 +308,26 @@ int RunImportCommand(FileSystem& fs, const ImportRequest& request, const std::st
     }
   }
 
+  // The rules of the folder; a file with an error applies nothing.
+  CategoryCodeList codes;
+  if (ReadLiveCategoryCodes(fs, &codes, &error) == OpenResult::kFailed) {
+    err << "norva import: " << error << "; nothing was applied\n";
+    return kImportFailed;
+  }
+  const RuleSet rules = LoadRules(fs, codes);
+  if (!rules.Ok()) {
+    for (const RuleError& e : rules.Errors()) {
+      err << "norva import: " << kRulesFileName;
+      if (e.line > 0) err << ":" << e.line;
+      err << ": " << e.message << '\n';
+    }
+    if (request.mode == ImportRequest::Mode::kApply) {
+      err << "norva import: " << kRulesFileName << " has errors; nothing was applied\n";
+      return kImportFailed;
+    }
+    err << "norva import: " << kRulesFileName << " has errors; the plan is listed without rules\n";
+  }
+
   int status = kImportOk;
   for (size_t i = 0; i < file.statements.size(); ++i) {
     const Statement& s = file.statements[i];
@@ -310,6 +341,7 @@ int RunImportCommand(FileSystem& fs, const ImportRequest& request, const std::st
       err << "norva import: trans.fil cannot be read; nothing was applied\n";
       return kImportFailed;
     }
+    MatchPlanRules(plan, &rules, nullptr);
     out << "statement\t" << FormatName(s.format) << '\t' << Utf8(s.accountId) << '\t' << banks[i]
         << '\n';
     if (request.mode == ImportRequest::Mode::kDryRun) {

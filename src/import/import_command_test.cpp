@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -142,10 +145,10 @@ TEST_F(ImportCommandTest, DryRunApplyAgainAndUndo) {
   EXPECT_EQ(Run({"stmt.ofx", "--dry-run", "--bank", "2"}), kImportOk) << err.str();
   EXPECT_EQ(out.str(),
             "statement\tOFX\t778\t2\n"
-            "A1\t2026-11-28\t01234\t-125.00\tPlumber\tmatch\t2\n"
-            "A2\t2026-11-29\t01235\t-310.00\tRoofer\tconflict\t3\n"
-            "A3\t2026-11-30\t\t0.50\tInterest\tnew\t\n"
-            "A4\t\t\t\t\trefused: bad date \"2026113\"\t\n"
+            "A1\t2026-11-28\t01234\t-125.00\tPlumber\tmatch\t2\t\t\n"
+            "A2\t2026-11-29\t01235\t-310.00\tRoofer\tconflict\t3\t\t\n"
+            "A3\t2026-11-30\t\t0.50\tInterest\tnew\t\t\t\n"
+            "A4\t\t\t\t\trefused: bad date \"2026113\"\t\t\t\n"
             "closing\t875.50\n"
             "cleared\t875.50\n");
   EXPECT_EQ(ReadFile("trans.fil"), before);
@@ -156,8 +159,8 @@ TEST_F(ImportCommandTest, DryRunApplyAgainAndUndo) {
             "statement\tOFX\t778\t2\n"
             "applied\t1 matched\t1 new\t0 already imported\t0 already cleared\t1 conflicts\t"
             "1 refused\n"
-            "A2\t2026-11-29\t01235\t-310.00\tRoofer\tconflict\t3\n"
-            "A4\t\t\t\t\trefused: bad date \"2026113\"\t\n"
+            "A2\t2026-11-29\t01235\t-310.00\tRoofer\tconflict\t3\t\t\n"
+            "A4\t\t\t\t\trefused: bad date \"2026113\"\t\t\t\n"
             "closing\t875.50\n"
             "cleared\t875.50\n");
   EXPECT_EQ(ReadFile("import.acc"), "778\t2\n");
@@ -198,6 +201,72 @@ TEST_F(ImportCommandTest, AnotherCopyInTheFolderIsRefusedForApplyAndUndo) {
   EXPECT_FALSE(testing::FileExists("trans.fil"));
   // A dry run changes nothing and may run beside it.
   EXPECT_EQ(Run({"s.qif", "--dry-run", "--bank", "1"}), kImportOk);
+}
+
+// The listing's fields of each line, by tab.
+std::vector<std::vector<std::string>> ListedLines(const std::string& listing) {
+  std::vector<std::vector<std::string>> lines;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+      if (c == '\t') {
+        fields.emplace_back();
+      } else {
+        fields.back() += c;
+      }
+    }
+    lines.push_back(fields);
+  }
+  return lines;
+}
+
+TEST_F(ImportCommandTest, AMonthWithADozenRulesComesInWithItsCategoriesEachShowingItsRule) {
+  testing::WriteMonth("month.qif");
+  EXPECT_EQ(Run({"month.qif", "--dry-run", "--bank", "1"}), kImportOk) << err.str();
+  const auto listed = ListedLines(out.str());
+  ASSERT_EQ(listed.size(), std::size(testing::kMonthLines)) << out.str();
+  for (size_t i = 0; i < listed.size(); ++i) {
+    const testing::MonthLine& want = testing::kMonthLines[i];
+    SCOPED_TRACE(listed[i][4]);
+    ASSERT_EQ(listed[i].size(), 9u);
+    EXPECT_EQ(listed[i][5], "new");
+    EXPECT_EQ(listed[i][7], want.rule ? want.code : "");
+    EXPECT_EQ(listed[i][8], want.rule ? std::to_string(want.rule) : "");
+  }
+  EXPECT_FALSE(testing::FileExists("trans.fil"));
+
+  EXPECT_EQ(Run({"month.qif", "--apply", "--bank", "1"}), kImportOk) << err.str();
+  const std::string books = ReadFile("trans.fil");
+  ASSERT_EQ(books.size(), std::size(testing::kMonthLines) * 64);
+  for (size_t i = 0; i < std::size(testing::kMonthLines); ++i) {
+    const testing::MonthLine& want = testing::kMonthLines[i];
+    TransactionRecord r;
+    std::memcpy(&r, books.data() + i * 64, 64);
+    SCOPED_TRACE(want.description);
+    EXPECT_EQ(std::string(r.categoryCode, 2), want.code);
+    EXPECT_EQ(std::string(r.description, 30), testing::Padded(want.description, 30));
+  }
+}
+
+TEST_F(ImportCommandTest, ARulesFileWithAnUnknownCodeAppliesNothing) {
+  testing::WriteMonth("month.qif");
+  WriteFile("rules.txt", std::string(testing::kMonthRules) + "payee contains \"corner\" -> QQ\n");
+  EXPECT_EQ(Run({"month.qif", "--apply", "--bank", "1"}), kImportFailed);
+  EXPECT_NE(err.str().find("norva import: rules.txt:16: "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("nothing was applied"), std::string::npos) << err.str();
+  EXPECT_FALSE(testing::FileExists("trans.fil"));
+  EXPECT_FALSE(testing::FileExists("import.log"));
+  // A dry run lists the errors and the plan without rules.
+  EXPECT_EQ(Run({"month.qif", "--dry-run", "--bank", "1"}), kImportOk);
+  EXPECT_NE(err.str().find("rules.txt:16: "), std::string::npos) << err.str();
+  const auto listed = ListedLines(out.str());
+  ASSERT_EQ(listed.size(), std::size(testing::kMonthLines));
+  for (const auto& fields : listed) {
+    EXPECT_EQ(fields[7], "") << fields[4];
+    EXPECT_EQ(fields[8], "") << fields[4];
+  }
 }
 
 }  // namespace

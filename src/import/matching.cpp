@@ -278,6 +278,12 @@ std::string RecordKey(const TransactionRecord& r) {
   return key;
 }
 
+void SetStatementDescription(const StatementLine& line, TransactionRecord* record) {
+  const std::string& text = line.payee.empty() ? line.memo : line.payee;
+  std::memset(record->description, ' ', sizeof record->description);
+  std::memcpy(record->description, text.data(), std::min(text.size(), sizeof record->description));
+}
+
 bool MakeNewRecord(const StatementLine& line, char bank, int pivot, TransactionRecord* record,
                    std::string* why) {
   const int year = static_cast<int>(line.date / 10000);
@@ -293,8 +299,7 @@ bool MakeNewRecord(const StatementLine& line, char bank, int pivot, TransactionR
   FillDigits(r.date + 4, 2, yy);
   const int64_t magnitude = line.cents < 0 ? -line.cents : line.cents;
   FillDigits(r.amount, 9, magnitude);
-  const std::string& text = line.payee.empty() ? line.memo : line.payee;
-  std::memcpy(r.description, text.data(), std::min(text.size(), sizeof r.description));
+  SetStatementDescription(line, &r);
   const bool out = line.cents < 0;
   if (!line.checkNumber.empty() && (out || line.cents == 0)) {
     r.type = TransactionType::kCheck;

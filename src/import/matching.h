@@ -64,6 +64,13 @@ struct CandidateRecord {
 };
 inline constexpr long kNoDay = -100000000;
 
+// Where the category of a new line's record came from.
+enum class CategoryOrigin {
+  kNone,  // blank, or only suggested (PlannedLine::suggested)
+  kRule,  // a rule of rules.txt set it (and its description, when the rule has one)
+  kUser,  // typed or taken by the user: the rules leave it alone
+};
+
 struct PlannedLine {
   size_t line = 0;  // index into the statement's lines
   std::string identity;
@@ -75,6 +82,13 @@ struct PlannedLine {
   std::vector<int> alternatives;
   TransactionRecord newRecord{};  // kNew: the record appended
   std::string reason;             // kRefused: why
+  // A new line's category (import/line_rules.h): who set it, the rule's
+  // line in rules.txt when a rule did, and the code suggested when nothing
+  // set it (shown only, until the user takes it).
+  CategoryOrigin categoryOrigin = CategoryOrigin::kNone;
+  int ruleLine = 0;
+  bool suggested = false;
+  char suggestion[2] = {' ', ' '};
 };
 
 struct ImportPlan {
@@ -101,6 +115,11 @@ std::string RecordKey(const TransactionRecord& record);
 // date does not fit mmddyy under `pivot`.
 bool MakeNewRecord(const StatementLine& line, char bank, int pivot, TransactionRecord* record,
                    std::string* why);
+
+// Puts the statement's text of `line` (its payee, or its memo when the
+// payee is empty, cut to 30 characters, space-padded) into the record's
+// description.
+void SetStatementDescription(const StatementLine& line, TransactionRecord* record);
 
 // Plans `statement` for `bank` ('1'..'9') against trans.fil in `fs`. A
 // missing trans.fil is an empty one. False when trans.fil is there but

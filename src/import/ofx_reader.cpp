@@ -35,9 +35,10 @@ TextEncoding DeclaredEncoding(std::string_view head) {
   return TextEncoding::kAuto;
 }
 
-// Resolves character references in code page 437 text (they are ASCII, so
-// they come through the decoding unchanged). A '&' that starts none stays.
-std::string ResolveEntities(const std::string& text) {
+// Resolves character references in code page 437 text, or in UTF-8 text
+// when `utf8` (they are ASCII, so they come through the decoding
+// unchanged). A '&' that starts none stays.
+std::string ResolveEntities(const std::string& text, bool utf8) {
   struct Named {
     const char* name;
     char ch;
@@ -80,7 +81,16 @@ std::string ResolveEntities(const std::string& text) {
         }
         cp = cp * (hex ? 16 : 10) + static_cast<char32_t>(v);
       }
-      if (ok) {
+      if (ok && utf8) {
+        if (cp < 0x20) {
+          out += ' ';
+        } else if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+          out += '?';  // no character: the text stays UTF-8
+        } else {
+          AppendUtf8(&out, cp);
+        }
+        done = true;
+      } else if (ok) {
         const auto byte = cp >= 0x20 && cp < 0x7F ? std::optional<uint8_t>(static_cast<uint8_t>(cp))
                                                   : UnicodeToCp437(cp);
         out += cp < 0x20 ? ' ' : byte && *byte >= 0x20 ? static_cast<char>(*byte) : '?';
@@ -145,7 +155,12 @@ class OfxReader {
   }
 
   std::string Text(std::string_view raw) {
-    return ResolveEntities(ToCp437(Trimmed(raw), encoding_));
+    return ResolveEntities(ToCp437(Trimmed(raw), encoding_), false);
+  }
+
+  // The same in UTF-8, every character kept.
+  std::string TextUtf8(std::string_view raw) {
+    return ResolveEntities(ToUtf8(Trimmed(raw), encoding_), true);
   }
 
   void Walk(size_t pos) {
@@ -250,9 +265,13 @@ class OfxReader {
         l.checkNumber = CheckNumberOf(Text(raw));
       } else if (name == "NAME") {
         // NAME directly in STMTTRN, or inside its PAYEE aggregate.
-        if (l.payee.empty()) l.payee = Text(raw);
+        if (l.payee.empty()) {
+          l.payee = Text(raw);
+          l.payeeText = TextUtf8(raw);
+        }
       } else if (name == "MEMO") {
         l.memo = Text(raw);
+        l.memoText = TextUtf8(raw);
       }
     } else if (inLedger_) {
       Statement& s = CurrentStatement();

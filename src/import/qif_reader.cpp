@@ -117,9 +117,11 @@ StatementFile ReadQif(std::string_view bytes, int centuryPivot) {
         break;
       case 'P':
         current.line.payee = ToCp437(Trimmed(value), encoding);
+        current.line.payeeText = ToUtf8(Trimmed(value), encoding);
         break;
       case 'M':
         current.line.memo = ToCp437(Trimmed(value), encoding);
+        current.line.memoText = ToUtf8(Trimmed(value), encoding);
         break;
       default:
         // L (category), C (cleared), A (address) and splits: not taken.

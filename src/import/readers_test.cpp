@@ -41,7 +41,8 @@ const std::string kOfx2 =
     "  <BANKACCTFROM><BANKID>1</BANKID><ACCTID>99-1</ACCTID></BANKACCTFROM>\n"
     "  <BANKTRANLIST>\n"
     "    <STMTTRN><FITID>X1</FITID><TRNAMT>-42.10</TRNAMT><DTPOSTED>20261203</DTPOSTED>\n"
-    "      <TRNTYPE>POS</TRNTYPE><PAYEE><NAME>M\xC3\xBCller &#38; Co</NAME></PAYEE>\n"
+    "      <TRNTYPE>POS</TRNTYPE><PAYEE><NAME>M\xC3\xBCller &#38; Co "
+    "&#x141;&#xD800;</NAME></PAYEE>\n"
     "    </STMTTRN>\n"
     "    <!-- a comment <STMTTRN> -->\n"
     "    <STMTTRN><TRNTYPE>INT</TRNTYPE><DTPOSTED>20261231</DTPOSTED>"
@@ -75,6 +76,10 @@ TEST(OfxReader, Version1SgmlWithUnclosedTagsZonesEntitiesAndTwoAccounts) {
   EXPECT_EQ(s.lines[1].cents, 150050);
   EXPECT_EQ(s.lines[1].payee, "Caf\x82 Payroll");
   EXPECT_EQ(s.lines[1].memo, "November");
+  // The payee rules see the text as read, in UTF-8.
+  EXPECT_EQ(s.lines[1].payeeText, "Caf\xC3\xA9 Payroll");
+  EXPECT_EQ(s.lines[1].memoText, "November");
+  EXPECT_EQ(s.lines[0].payeeText, "Smith & Sons");
   EXPECT_EQ(s.lines[1].error, "");
   // 31 November is no day: the line is kept, with its reason.
   EXPECT_EQ(s.lines[2].error, "bad date \"20261131\"");
@@ -94,7 +99,8 @@ TEST(OfxReader, Version2Xml) {
   EXPECT_EQ(s.accountId, "99-1");
   EXPECT_EQ(s.closingCents, -1000);
   ASSERT_EQ(s.lines.size(), 3u);
-  EXPECT_EQ(s.lines[0].payee, "M\x81ller & Co");
+  EXPECT_EQ(s.lines[0].payee, "M\x81ller & Co ??");
+  EXPECT_EQ(s.lines[0].payeeText, "M\xC3\xBCller & Co \xC5\x81?");
   EXPECT_EQ(s.lines[0].cents, -4210);
   EXPECT_EQ(s.lines[0].kind, "POS");
   EXPECT_EQ(s.lines[1].kind, "INT");
@@ -193,6 +199,15 @@ TEST(Text, EncodingsIntoCodePage437) {
   EXPECT_EQ(ToCp437("Caf\xE9", TextEncoding::kAuto), "Caf\x82");
   EXPECT_EQ(ToCp437("a\tb\x01", TextEncoding::kUtf8), "a b ");
   EXPECT_EQ(ToCp437("\xEF\xBB\xBFok", TextEncoding::kAuto), "ok");
+  // The same text kept whole in UTF-8, for the payee rules.
+  EXPECT_EQ(ToUtf8("\xC5\x81\xC3\xB3"
+                   "d\xC5\xBA \xE2\x82\xAC",
+                   TextEncoding::kAuto),
+            "\xC5\x81\xC3\xB3"
+            "d\xC5\xBA \xE2\x82\xAC");
+  EXPECT_EQ(ToUtf8("Caf\xE9 \x80", TextEncoding::kAuto), "Caf\xC3\xA9 \xE2\x82\xAC");
+  EXPECT_EQ(ToUtf8("a\tb\x01\xFF", TextEncoding::kUtf8), "a b ?");
+  EXPECT_EQ(ToUtf8("\xEF\xBB\xBFok", TextEncoding::kAuto), "ok");
 }
 
 const char kProfiles[] =

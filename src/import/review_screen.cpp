@@ -9,7 +9,11 @@
 #include "console/screen.h"
 #include "console/sort.h"
 #include "household/files.h"
+#include "import/line_rules.h"
 #include "lookups/category_window.h"
+#include "rules/rule_editing.h"
+#include "rules/rule_text.h"
+#include "rules/rules_command.h"
 #include "ui/fields.h"
 #include "ui/help_viewer.h"
 #include "ui/layout.h"
@@ -28,11 +32,15 @@ constexpr int kCountsRow = 21;
 // Columns of a list row.
 constexpr int kDateCol = 1, kCheckCol = 10, kPayeeCol = 16, kPayeeWidth = 24, kAmountCol = 41,
               kAmountWidth = 11, kActionCol = 53, kActionWidth = 26;
+// A new line's category sits at the end of its action ("new check" is
+// at most 18 wide), then "r" and the line of the rule that set it, or "?"
+// for a suggestion.
+constexpr int kCategoryCol = 72, kRuleCol = 75, kRuleWidth = 5;
 
 constexpr const char* kHints[] = {
-    "T Take  S Skip  Tab Another record",
-    "C Category  B Bank  U Undo last import",
-    "F10 Apply  F1 Help  ESCape Abandon",
+    "T Take  S Skip  Tab Another  C Cat  B Bank",
+    "F5 Suggestion  F6 All  F7 Rule  F8 Errors",
+    "F10 Apply  F1 Help  U Undo  ESCape Abandon",
 };
 
 std::string Cut(std::string text, size_t width) {
@@ -95,7 +103,20 @@ struct Review {
   ImportPlan plan;
   int selected = 0;
   int top = 0;
+  // The folder's categories, its rules (applied only when without error)
+  // and the suggestions of its books.
+  CategoryCodeList codes;
+  RuleSet rules;
+  SuggestionTable suggestions;
 };
+
+// The rule of `r` on line `line` of rules.txt, or null.
+const Rule* RuleOnLine(const Review& r, int line) {
+  for (const Rule& rule : r.rules.Rules()) {
+    if (rule.line == line) return &rule;
+  }
+  return nullptr;
+}
 
 // The action column of a line.
 std::string ActionText(const Review& r, const PlannedLine& p) {
@@ -108,13 +129,8 @@ std::string ActionText(const Review& r, const PlannedLine& p) {
       if (digits != std::string::npos) text += " #" + check.substr(digits);
       return text;
     }
-    case LineAction::kNew: {
-      std::string text = std::string("new ") + TypeWord(p.newRecord.type);
-      if (p.newRecord.categoryCode[0] != ' ' || p.newRecord.categoryCode[1] != ' ') {
-        text += " cat " + std::string(p.newRecord.categoryCode, 2);
-      }
-      return text;
-    }
+    case LineAction::kNew:
+      return std::string("new ") + TypeWord(p.newRecord.type);
     case LineAction::kConflict:
       return "CONFLICT " + RecordDate(c->record);
     case LineAction::kAlreadyCleared:
@@ -146,9 +162,20 @@ std::string Explanation(const Review& r, const PlannedLine& p) {
       }
       return text;
     }
-    case LineAction::kNew:
+    case LineAction::kNew: {
+      const std::string code(p.newRecord.categoryCode, 2);
+      if (p.categoryOrigin == CategoryOrigin::kRule) {
+        const Rule* rule = RuleOnLine(r, p.ruleLine);
+        return "Rule " + std::to_string(p.ruleLine) + " sets " + code + ": " +
+               (rule ? Utf8ToCp437(rule->text) : std::string());
+      }
+      if (p.categoryOrigin == CategoryOrigin::kNone && p.suggested) {
+        return std::string("A new cleared ") + TypeWord(p.newRecord.type) + "; " +
+               std::string(p.suggestion, 2) + "? suggested: F5 takes it, C sets another.";
+      }
       return std::string("A new cleared ") + TypeWord(p.newRecord.type) +
              " is added; C sets its category.";
+    }
     case LineAction::kAlreadyImported:
       return "An earlier import brought this line in; nothing changes.";
     case LineAction::kAlreadyCleared:
@@ -175,7 +202,22 @@ void DrawRow(Norva& n, const Review& r, int index, int row) {
   PutText(n, Cut(l.payee.empty() ? l.memo : l.payee, kPayeeWidth), row, kPayeeCol);
   if (l.error.empty()) PutText(n, RightAligned(CentsText(l.cents), kAmountWidth), row, kAmountCol);
   PutText(n, Cut(ActionText(r, p), kActionWidth), row, kActionCol);
+  if (p.action == LineAction::kNew) {
+    if (HasCategory(p)) {
+      PutText(n, std::string(p.newRecord.categoryCode, 2), row, kCategoryCol);
+      if (p.categoryOrigin == CategoryOrigin::kRule) {
+        PutText(n, Cut("r" + std::to_string(p.ruleLine), kRuleWidth), row, kRuleCol);
+      }
+    } else if (p.suggested) {
+      PutText(n, std::string(p.suggestion, 2) + "?", row, kCategoryCol);
+    }
+  }
   if (index == r.selected) SetAttr(n, row, 0, 80, HighlightAttr(n.config.entryAttr));
+  // A suggestion is drawn apart from what a rule or the user set.
+  if (p.action == LineAction::kNew && !HasCategory(p) && p.suggested) {
+    SetAttr(n, row, kCategoryCol, 3,
+            index == r.selected ? n.config.normalAttr : HighlightAttr(n.config.normalAttr));
+  }
 }
 
 void DrawCounts(Norva& n, const Review& r) {
@@ -222,6 +264,12 @@ std::string PathShown(const std::string& path, size_t width) {
   return path.size() <= width ? path : "..." + path.substr(path.size() - (width - 3));
 }
 
+// What the message box says while nothing else is shown: a rules file
+// with errors sets nothing.
+void ShowRulesNote(Norva& n, const Review& r) {
+  if (!r.rules.Ok()) ShowMessage(n, "RULES.TXT Has Errors: F8");
+}
+
 void DrawScreen(Norva& n, const Review& r) {
   ClearScreen(n);
   ShowScreenTitle(n, kName, kId);
@@ -235,11 +283,12 @@ void DrawScreen(Norva& n, const Review& r) {
             std::to_string(r.file.statements.size());
   }
   PutText(n, Cut(bank, 79), 4, 1);
-  PutText(n, "Date     Chk   Payee                         Amount  Action", 5, 1);
+  PutText(n, "Date     Chk   Payee                         Amount  Action            Cat", 5, 1);
   HighlightText(n, 5, 1, 78);
   FillChars(n, 18, 0, 80, 0xC4);
   for (int i = 0; i < 3; ++i) PutText(n, kHints[i], 22 + i, 38);
   DrawList(n, r);
+  ShowRulesNote(n, r);
 }
 
 void Scroll(Review& r) {
@@ -308,6 +357,7 @@ bool Plan(Norva& n, Review& r) {
     ShowOpenError(n, kTransactionFileName);
     return false;
   }
+  MatchPlanRules(r.plan, &r.rules, &r.suggestions);
   r.bankName = BankName(n, r.bank);
   r.selected =
       std::min<int>(r.selected, std::max<int>(0, static_cast<int>(r.plan.lines.size()) - 1));
@@ -391,9 +441,158 @@ void SetCategory(Norva& n, Review& r) {
       continue;
     }
     if (e.flags.Any()) continue;
-    std::memcpy(p.newRecord.categoryCode, code, 2);
+    // A blank code gives the line back to the rules.
+    SetUserCategory(r.plan, p, code);
+    if (!HasCategory(p)) MatchPlanRules(r.plan, &r.rules, &r.suggestions);
     return;
   }
+}
+
+// F8: the errors of rules.txt in a list that scrolls, until Escape.
+void ShowRuleErrors(Norva& n, const Review& r) {
+  if (r.rules.Ok()) {
+    ShowMessage(n, r.rules.FileFound() ? "RULES.TXT Has No Errors" : "No RULES.TXT in the Folder");
+    return;
+  }
+  std::vector<std::string> lines;
+  for (const RuleError& e : r.rules.Errors()) {
+    lines.push_back(
+        Utf8ToCp437((e.line > 0 ? "line " + std::to_string(e.line) + ": " : "") + e.message));
+  }
+  constexpr int kTop = 5, kRows = 16;
+  const int count = static_cast<int>(lines.size());
+  const int lastTop = std::max(0, count - kRows);
+  int top = 0;
+  for (;;) {
+    ClearScreen(n);
+    ShowScreenTitle(n, kName, kId);
+    PutText(n,
+            "Errors in RULES.TXT (" + std::to_string(count) +
+                "): no rule is applied until they are mended",
+            3, 1);
+    HighlightText(n, 3, 1, 78);
+    for (int i = 0; i < kRows && top + i < count; ++i) {
+      PutText(n, Cut(lines[top + i], 78), kTop + i, 1);
+    }
+    PutText(n, "Up Down PgUp PgDn Home End scroll", 24, 1);
+    PutText(n, "ESCape-Return", 24, 41);
+    SetCursor(n, 24, 79);
+    const WholeKey k = ReadWholeKey(n, KeyEcho::kNone, KeyFlush::kKeep);
+    if (k.Is(key::kEscape)) return;
+    if (!k.extended) continue;
+    switch (k.code) {
+      case key::kUp:
+        top = std::max(0, top - 1);
+        break;
+      case key::kDown:
+        top = std::min(lastTop, top + 1);
+        break;
+      case key::kPgUp:
+        top = std::max(0, top - kRows);
+        break;
+      case key::kPgDn:
+        top = std::min(lastTop, top + kRows);
+        break;
+      case key::kHome:
+        top = 0;
+        break;
+      case key::kEnd:
+        top = lastTop;
+        break;
+    }
+  }
+}
+
+// Asks a Y/N question in the message box; Escape is 0.
+char AskYesNo(Norva& n, std::string_view question) {
+  ShowMessage(n, question);
+  for (;;) {
+    SetCursor(n, 23, 3 + static_cast<int>(std::min<size_t>(question.size(), 29)));
+    const WholeKey k = ReadWholeKey(n, KeyEcho::kNone, KeyFlush::kFlush);
+    if (k.Is(key::kEscape)) return 0;
+    const int c = std::toupper(k.code);
+    if (!k.extended && (c == 'Y' || c == 'N')) return static_cast<char>(c);
+    Beep(n);
+  }
+}
+
+// F7: a rule made from the selected line, edited by the user, written into
+// rules.txt; then every line not set by the user is matched again. Leaves
+// the list drawn (and, when the rule could not be written, why below it).
+void MakeRule(Norva& n, Review& r) {
+  PlannedLine& p = r.plan.lines[r.selected];
+  if (!TakesCategory(p)) {
+    ShowError(n, "Only a New Line Makes a Rule");
+    return;
+  }
+  const char* code = HasCategory(p) ? p.newRecord.categoryCode
+                     : p.suggested  ? p.suggestion
+                                    : nullptr;
+  if (!code) {
+    ShowError(n, "Give the Line a Category (C)");
+    return;
+  }
+  const StatementLine& l = r.plan.statement->lines[p.line];
+  const std::string payee = RulePayee(l), memo = RuleMemo(l);
+  const std::string proposed = RuleForLine(payee.empty() ? memo : payee, code);
+  if (proposed.empty()) {
+    ShowError(n, "No Words to Make a Rule Of");
+    return;
+  }
+  constexpr int kWidth = 78;
+  std::string field = Utf8ToCp437(proposed, kWidth);
+  std::string rule;
+  std::string note = "The new rule for RULES.TXT (Enter writes it, ESCape abandons):";
+  for (;;) {
+    BlankCells(n, kDetailRow, 0, 80);
+    BlankCells(n, kDetailRow + 1, 0, 80);
+    PutText(n, Cut(note, 79), kDetailRow, 1);
+    const TextEntry e = EditText(n, kDetailRow + 1, 1, kWidth, &field);
+    if (e.escaped) {
+      DrawList(n, r);
+      return;
+    }
+    if (e.flags.F(1)) {
+      ShowCategoryWindow(n);
+      continue;
+    }
+    if (e.flags.Any()) continue;
+    rule = Cp437ToUtf8(field.data(), field.size());
+    const RuleSet one = ParseRules(rule, r.codes);
+    if (one.Ok() && one.Rules().size() == 1) break;
+    note = one.Ok() ? std::string("Write one rule (ESCape abandons).")
+                    : Utf8ToCp437(one.Errors().front().message) + " (ESCape abandons)";
+    Beep(n);
+  }
+  int before = RuleFittingFirst(r.rules, payee, memo, r.plan.bank - '0', l.cents);
+  if (before != 0) {
+    const Rule* first = RuleOnLine(r, before);
+    BlankCells(n, kDetailRow, 0, 80);
+    PutText(n,
+            Cut("Rule " + std::to_string(before) +
+                    " fits this line first: " + (first ? Utf8ToCp437(first->text) : ""),
+                79),
+            kDetailRow, 1);
+    const char answer = AskYesNo(n, "Put It Before Rule " + std::to_string(before) + " (Y/N)?");
+    ClearMessage(n);
+    if (answer == 0) {
+      DrawList(n, r);
+      return;
+    }
+    if (answer == 'N') before = 0;
+  }
+  std::string error;
+  if (InsertRule(n.host.Files(), rule, before, r.codes, &error) != RuleWriteResult::kWritten) {
+    DrawList(n, r);
+    BlankCells(n, kDetailRow + 1, 0, 80);
+    PutText(n, Cut(Utf8ToCp437(error), 79), kDetailRow + 1, 1);
+    ShowError(n, "Rule Not Written");
+    return;
+  }
+  r.rules = LoadRules(n.host.Files(), r.codes);
+  MatchPlanRules(r.plan, &r.rules, &r.suggestions);
+  DrawList(n, r);
+  ShowMessage(n, "Rule Written, Lines Matched");
 }
 
 bool ConfirmUndo(Norva& n) {
@@ -472,6 +671,7 @@ Outcome ReviewStatement(Norva& n, Review& r, bool* changed) {
     SetCursor(n, 24, 79);
     const WholeKey k = ReadWholeKey(n, KeyEcho::kNone, KeyFlush::kKeep);
     ClearMessage(n);
+    ShowRulesNote(n, r);
     const int last = static_cast<int>(r.plan.lines.size()) - 1;
     if (k.extended) {
       switch (k.code) {
@@ -496,6 +696,34 @@ Outcome ReviewStatement(Norva& n, Review& r, bool* changed) {
         case key::kF1:
           ShowHelp(n, kImportHelpTopic);
           DrawScreen(n, r);
+          continue;
+        case key::kF5:
+          if (r.plan.lines.empty() || !TakeSuggestion(r.plan, r.plan.lines[r.selected])) {
+            ShowError(n, "No Suggestion on This Line");
+            continue;
+          }
+          break;
+        case key::kF6: {
+          const int taken = TakeAllSuggestions(r.plan);
+          DrawList(n, r);
+          if (taken == 0) {
+            ShowError(n, "No Suggestion to Take");
+          } else {
+            ShowMessage(n, std::to_string(taken) + (taken == 1 ? " Suggestion" : " Suggestions") +
+                               " Taken");
+          }
+          continue;
+        }
+        case key::kF7:
+          if (r.plan.lines.empty()) {
+            ShowError(n, "Invalid Response");
+          } else {
+            MakeRule(n, r);
+          }
+          continue;
+        case key::kF8:
+          ShowRuleErrors(n, r);
+          if (!r.rules.Ok()) DrawScreen(n, r);
           continue;
         case key::kF10: {
           const ApplyResult applied = ApplyPlan(n.host.Files(), r.plan, r.request.file, Today(n));
@@ -606,6 +834,13 @@ bool ReviewFile(Norva& n, const ImportRequest& request, char offered) {
     ShowRefusal(n, request.file, error, notes);
     return false;
   }
+  // The rules and suggestions are read once for the whole file: the
+  // categories and the books they count do not change while it is reviewed.
+  std::string codesError;
+  ReadLiveCategoryCodes(fs, &r.codes, &codesError);
+  r.rules = LoadRules(fs, r.codes);
+  std::string suggestionsError;
+  BuildSuggestions(fs, r.codes, n.centuryPivot, &r.suggestions, &suggestionsError);
   bool changed = false;
   for (r.statement = 0; r.statement < r.file.statements.size(); ++r.statement) {
     const Statement& s = r.file.statements[r.statement];

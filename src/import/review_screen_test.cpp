@@ -1,7 +1,11 @@
 #include "import/review_screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "console/testutil.h"
@@ -113,6 +117,184 @@ TEST_F(ReviewScreenTest, TheMenuItemPicksAFileOfTheFolder) {
   EXPECT_EQ(host.Text(6, 1, 29), "Which bank is this statement?") << Screen();
   // The current bank is offered for a QIF file.
   EXPECT_NE(Screen().find("Enter: bank 1"), std::string::npos) << Screen();
+}
+
+// The payee rules and the suggestions on the review screen.
+class ReviewRulesTest : public ReviewScreenTest {
+ protected:
+  void SetUp() override {
+    ReviewScreenTest::SetUp();
+    WriteFile("tcode.fil",
+              testing::CategoryBytes("FO", "Food") + testing::CategoryBytes("HS", "House"));
+    WriteTransactions({});
+  }
+  // The category of the `i`th record of trans.fil (0-based).
+  std::string CategoryOf(size_t i) const {
+    const std::string books = ReadFile("trans.fil");
+    return books.size() >= (i + 1) * 64
+               ? books.substr(i * 64 + offsetof(TransactionRecord, categoryCode), 2)
+               : "none";
+  }
+};
+
+TEST_F(ReviewRulesTest, EveryLineARuleSetShowsItsCategoryAndRule) {
+  testing::WriteMonth("stmt.qif");
+  EXPECT_FALSE(Review("1"));
+  EXPECT_EQ(host.Text(5, 72, 3), "Cat") << Screen();
+  for (int i = 0; i < 11; ++i) {
+    const testing::MonthLine& want = testing::kMonthLines[i];
+    SCOPED_TRACE(want.description);
+    EXPECT_EQ(host.Text(6 + i, 72, 8),
+              testing::Padded(std::string(want.code) + " r" + std::to_string(want.rule), 8));
+  }
+  EXPECT_EQ(host.Text(20, 1, 44), "Rule 2 sets RE: memo regex \"^RENT (\\w+)\" -> ");
+  EXPECT_EQ(host.Text(23, 3, 24), "                        ");
+  // The line no rule fits has no category; F10 applies what the rules set.
+  EXPECT_TRUE(Review("1<End><F10>x"));
+  EXPECT_EQ(host.Text(8, 14, 26), "Applied: 0 matched, 14 new");
+  for (size_t i = 0; i < std::size(testing::kMonthLines); ++i) {
+    EXPECT_EQ(CategoryOf(i), testing::kMonthLines[i].code) << i;
+  }
+}
+
+TEST_F(ReviewRulesTest, ASuggestionIsOnlyShownUntilF5OrF6TakesIt) {
+  // The books used FO twice and HS once for the corner store, HS for the
+  // bakery; the new place is new.
+  const std::vector<std::string> books = {
+      TransactionBytes("100126", "00000", "CORNER STORE 0012", "000001500", 'C', '1', "FO", ' ',
+                       'Y'),
+      TransactionBytes("100526", "00000", "CORNER STORE 0040", "000001600", 'C', '1', "FO", ' ',
+                       'Y'),
+      TransactionBytes("101026", "00000", "CORNER STORE 0041", "000001700", 'C', '1', "HS", ' ',
+                       'Y'),
+      TransactionBytes("101226", "00000", "BAKERY 77", "000000500", 'C', '1', "HS", ' ', 'Y')};
+  WriteFile("stmt.qif",
+            "!Type:Bank\n"
+            "D12/02/26\nT-17.00\nPCORNER STORE 0031\n^\n"
+            "D12/03/26\nT-6.00\nPBAKERY 12\n^\n"
+            "D12/04/26\nT-3.00\nPNEW PLACE\n^\n");
+  WriteTransactions(books);
+  EXPECT_FALSE(Review("1<Down>"));
+  EXPECT_EQ(host.Text(6, 72, 8), "FO?     ") << Screen();
+  EXPECT_EQ(host.Text(7, 72, 8), "HS?     ");
+  EXPECT_EQ(host.Text(8, 72, 8), "        ");
+  // Drawn apart from the rest of its row, selected or not.
+  EXPECT_NE(host.Attr(6, 72), host.Attr(6, 53));
+  EXPECT_NE(host.Attr(7, 72), host.Attr(7, 53));
+  EXPECT_NE(host.Text(20, 1, 79).find("HS? suggested: F5 takes it"), std::string::npos);
+
+  struct Case {
+    const char* keys;
+    const char* codes[3];
+  } cases[] = {
+      {"1<F10>x", {"  ", "  ", "  "}},                      // never without the key
+      {"1<F5><F10>x", {"FO", "  ", "  "}},                  // this line's
+      {"1<F6><F10>x", {"FO", "HS", "  "}},                  // all of them
+      {"1<Down>CFO<Enter><F6><F10>x", {"FO", "FO", "  "}},  // the user's own wins
+      {"1<Down><Down><F5><F10>x", {"  ", "  ", "  "}},      // none on a new payee
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteTransactions(books);
+    std::remove("import.log");
+    EXPECT_TRUE(Review(c.keys)) << Screen();
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(CategoryOf(books.size() + i), c.codes[i]) << i;
+  }
+}
+
+TEST_F(ReviewRulesTest, F7WritesARuleFromALineAndMatchesTheOtherLinesAgain) {
+  WriteFile("stmt.qif",
+            "!Type:Bank\n"
+            "D12/02/26\nT-17.00\nPCORNER STORE 0031\n^\n"
+            "D12/09/26\nT-21.00\nPCORNER STORE 0077\n^\n"
+            "D12/10/26\nT-2.00\nPKIOSK\n^\n");
+  // No earlier rule fits: the rule goes at the end of rules.txt.
+  const std::string kiosk = "payee contains \"kiosk\" -> HS\n";
+  WriteFile("rules.txt", kiosk);
+  EXPECT_FALSE(Review("1CFO<Enter><F7>"));
+  EXPECT_EQ(host.Text(20, 1, 34), "payee begins \"CORNER STORE\" -> FO ") << Screen();
+  EXPECT_FALSE(Review("1CFO<Enter><F7><Enter>"));
+  EXPECT_EQ(ReadFile("rules.txt"), kiosk + "payee begins \"CORNER STORE\" -> FO\n");
+  EXPECT_EQ(host.Text(6, 72, 8), "FO      ") << Screen();  // the user's
+  EXPECT_EQ(host.Text(7, 72, 8), "FO r2   ");
+  EXPECT_EQ(host.Text(8, 72, 8), "HS r1   ");
+  EXPECT_EQ(host.Text(23, 3, 27), "Rule Written, Lines Matched");
+
+  // An earlier rule fits the line first: the screen names it, and Y puts
+  // the new rule before it.
+  const std::string corner = "payee contains \"corner\" -> HS\n";
+  WriteFile("rules.txt", corner);
+  EXPECT_FALSE(Review("1CFO<Enter><F7><Enter>"));
+  EXPECT_EQ(host.Text(19, 1, 58), "Rule 1 fits this line first: payee contains \"corner\" -> HS")
+      << Screen();
+  EXPECT_EQ(host.Text(23, 3, 27), "Put It Before Rule 1 (Y/N)?");
+  EXPECT_FALSE(Review("1CFO<Enter><F7><Enter>Y"));
+  EXPECT_EQ(ReadFile("rules.txt"), "payee begins \"CORNER STORE\" -> FO\n" + corner);
+  EXPECT_EQ(host.Text(7, 72, 8), "FO r1   ") << Screen();
+  // The rule is the user's to edit; one that does not read is refused and
+  // not written.
+  struct Edit {
+    const char* keys;
+    const char* written;
+  } edits[] = {
+      {"<BS><BS>HS<Enter>N", "payee begins \"CORNER STORE\" -> HS\n"},
+      {"<Home><Right><Right><Right><Right><Right><Right><Del><Del><Del><Del><Del><Del>contains<"
+       "Enter>N",
+       "payee contains \"CORNER STORE\" -> FO\n"},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.keys);
+    WriteFile("rules.txt", corner);
+    EXPECT_FALSE(Review(std::string("1CFO<Enter><F7>") + e.keys)) << Screen();
+    EXPECT_EQ(ReadFile("rules.txt"), corner + e.written);
+  }
+  WriteFile("rules.txt", corner);
+  const int beeps = host.Beeps();
+  EXPECT_FALSE(Review("1CFO<Enter><F7><BS><BS>QQ<Enter>"));
+  EXPECT_NE(host.Text(19, 1, 79).find("QQ"), std::string::npos) << Screen();
+  EXPECT_EQ(host.Beeps(), beeps + 1);
+  EXPECT_EQ(ReadFile("rules.txt"), corner);
+  // Escape leaves rules.txt alone.
+  WriteFile("rules.txt", corner);
+  EXPECT_FALSE(Review("1CFO<Enter><F7><Esc>"));
+  EXPECT_FALSE(Review("1CFO<Enter><F7><Enter><Esc>"));
+  EXPECT_EQ(ReadFile("rules.txt"), corner);
+  EXPECT_EQ(host.Text(7, 72, 8), "HS r1   ");
+  // A rules.txt that cannot be read: the rule is not written, and the
+  // screen says why.
+  std::remove("rules.txt");
+  ASSERT_EQ(::mkdir("rules.txt", 0755), 0);
+  EXPECT_FALSE(Review("1CFO<Enter><F7><Enter>"));
+  EXPECT_EQ(host.Text(23, 3, 16), "Rule Not Written") << Screen();
+  EXPECT_NE(host.Text(20, 1, 79).find("rules.txt"), std::string::npos) << Screen();
+}
+
+TEST_F(ReviewRulesTest, AMatchedLineTurnedNewShowsItsRule) {
+  WriteTransactions({kPlumber, kRoofer});
+  WriteFile("rules.txt", "payee contains \"plumber\" -> HS\n");
+  WriteFile("tcode.fil", testing::CategoryBytes("HS", "House"));
+  EXPECT_FALSE(Review("1"));
+  EXPECT_EQ(host.Text(6, 53, 27), "match 11/01/26 #1234       ") << Screen();
+  EXPECT_FALSE(Review("1<Tab>"));
+  EXPECT_EQ(host.Text(6, 72, 8), "HS r1   ") << Screen();
+  EXPECT_TRUE(Review("1<Tab><F10>x"));
+  EXPECT_EQ(CategoryOf(2), "HS");
+}
+
+TEST_F(ReviewRulesTest, ARulesFileWithAnErrorIsSaidAndSetsNothing) {
+  WriteFile("stmt.qif", "!Type:Bank\nD12/02/26\nT-17.00\nPCORNER STORE\n^\n");
+  WriteFile("rules.txt", "payee contains \"corner\" -> FO\npayee contains \"store\" -> QQ\n");
+  EXPECT_FALSE(Review("1"));
+  EXPECT_EQ(host.Text(23, 3, 24), "RULES.TXT Has Errors: F8") << Screen();
+  EXPECT_EQ(host.Text(6, 72, 8), "        ");
+  EXPECT_FALSE(Review("1<F8>"));
+  EXPECT_EQ(host.Text(5, 1, 8), "line 2: ") << Screen();
+  EXPECT_EQ(host.Text(24, 41, 13), "ESCape-Return");
+  EXPECT_FALSE(Review("1<F8><Down><End><Esc>"));
+  EXPECT_EQ(host.Text(1, 75, 3), "I01");
+  EXPECT_EQ(host.Text(23, 3, 24), "RULES.TXT Has Errors: F8");
+  EXPECT_TRUE(Review("1<F10>x"));
+  EXPECT_EQ(CategoryOf(0), "  ");
 }
 
 }  // namespace

@@ -79,13 +79,15 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string ToCp437(std::string_view bytes, TextEncoding encoding) {
+namespace {
+
+// Hands each character of `bytes` decoded as `encoding` to `emit`.
+template <typename Emit>
+void DecodeText(std::string_view bytes, TextEncoding encoding, Emit emit) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   if (encoding == TextEncoding::kAuto) {
     encoding = IsValidUtf8(bytes) ? TextEncoding::kUtf8 : TextEncoding::kWindows1252;
   }
-  std::string out;
-  out.reserve(bytes.size());
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   for (size_t i = 0; i < bytes.size();) {
     char32_t cp = p[i];
@@ -99,9 +101,30 @@ std::string ToCp437(std::string_view bytes, TextEncoding encoding) {
     } else if (cp >= 0x80 && cp < 0xA0) {
       cp = kWindows1252High[cp - 0x80] ? kWindows1252High[cp - 0x80] : U'?';
     }
-    out += Cp437Of(cp);
+    emit(cp);
     i += len;
   }
+}
+
+}  // namespace
+
+std::string ToCp437(std::string_view bytes, TextEncoding encoding) {
+  std::string out;
+  out.reserve(bytes.size());
+  DecodeText(bytes, encoding, [&out](char32_t cp) { out += Cp437Of(cp); });
+  return out;
+}
+
+std::string ToUtf8(std::string_view bytes, TextEncoding encoding) {
+  std::string out;
+  out.reserve(bytes.size());
+  DecodeText(bytes, encoding, [&out](char32_t cp) {
+    if (cp < 0x20 || cp == 0x7F) {
+      out += ' ';
+    } else {
+      AppendUtf8(&out, cp);
+    }
+  });
   return out;
 }
 

@@ -29,6 +29,8 @@ struct StatementLine {
   int64_t cents = 0;        // signed: money into the account is positive
   std::string payee;        // code page 437
   std::string memo;         // code page 437
+  std::string payeeText;    // the payee as read, in UTF-8 (ToUtf8); empty when none
+  std::string memoText;     // the memo as read, in UTF-8
   std::string kind;         // OFX TRNTYPE in upper case; empty otherwise
   std::string error;        // why the line cannot be used; empty when it can
 };
@@ -68,6 +70,11 @@ enum class TextEncoding {
 // code page has becomes its byte, any other letter '?'; control characters
 // (tabs, line ends) become spaces. A UTF-8 byte order mark is dropped.
 std::string ToCp437(std::string_view bytes, TextEncoding encoding);
+
+// The same text in UTF-8: every character kept (control characters as
+// spaces, bytes that are not UTF-8 under kUtf8 as '?'), for what compares
+// the statement's own text, such as the payee rules.
+std::string ToUtf8(std::string_view bytes, TextEncoding encoding);
 
 // True when `bytes` is valid UTF-8 throughout.
 bool IsValidUtf8(std::string_view bytes);

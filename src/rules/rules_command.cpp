@@ -14,9 +14,13 @@
 namespace norva {
 namespace {
 
-// The live codes of tcode.fil, read without creating it as the program's
-// start-up would. kFailed (with `error`) when it is there but unreadable.
-OpenResult ReadCodes(FileSystem& fs, CategoryCodeList* codes, std::string* error) {
+std::string Plural(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+OpenResult ReadLiveCategoryCodes(FileSystem& fs, CategoryCodeList* codes, std::string* error) {
   std::unique_ptr<File> opened;
   const OpenResult result = fs.OpenForReading(kCategoryFileName, &opened);
   if (result != OpenResult::kOk) {
@@ -35,12 +39,6 @@ OpenResult ReadCodes(FileSystem& fs, CategoryCodeList* codes, std::string* error
   }
   return OpenResult::kOk;
 }
-
-std::string Plural(int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-}  // namespace
 
 RulesCommandLine ParseRulesCommandLine(const std::vector<std::string>& args) {
   RulesCommandLine line;
@@ -91,7 +89,7 @@ const char* RulesUsageText() {
 int RunRulesCheck(FileSystem& fs, std::ostream& out, std::ostream& err) {
   CategoryCodeList codes;
   std::string error;
-  if (ReadCodes(fs, &codes, &error) == OpenResult::kFailed) {
+  if (ReadLiveCategoryCodes(fs, &codes, &error) == OpenResult::kFailed) {
     err << "norva rules: " << error << "\n";
     return kRulesFailed;
   }

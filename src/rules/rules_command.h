@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/file_system.h"
+#include "household/files.h"
 
 namespace norva {
 
@@ -31,6 +32,12 @@ const char* RulesUsageText();
 inline constexpr int kRulesOk = 0;
 inline constexpr int kRulesFailed = 1;  // the rules have an error, or a file cannot be read
 inline constexpr int kRulesUsage = 2;
+
+// Appends the codes of the live records of tcode.fil of `fs` to `codes`,
+// opened for reading only (a missing tcode.fil is not created: kNotFound,
+// no codes). kFailed, with `error` saying why, when it is there but cannot
+// be read to its end.
+OpenResult ReadLiveCategoryCodes(FileSystem& fs, CategoryCodeList* codes, std::string* error);
 
 // Checks the rules of the folder `fs`. To `out`: each error as
 // "rules.txt:LINE: MESSAGE" (a file that cannot be read as its message

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/keyboard.h"
 #include "console/screen.h"
 #include "ui/layout.h"
 
@@ -94,6 +95,72 @@ void BlankLeadingZeros(const char* digits, int width, char* dest) {
   int i = 0;
   for (; i < width && (digits[i] == '0' || digits[i] == ' '); ++i) dest[i] = ' ';
   for (; i < width; ++i) dest[i] = digits[i];
+}
+
+TextEntry EditText(Norva& n, int row, int col, int width, std::string* text, TextChars chars) {
+  TextEntry entry;
+  const size_t limit = static_cast<size_t>(std::max(width, 1));
+  std::string edited = text->substr(0, limit);
+  size_t at = edited.size();
+  auto end = [&](int flag) {
+    entry.flags.flag[flag] = 1;
+    *text = edited;
+    return entry;
+  };
+  for (;;) {
+    PutPadded(n, edited, row, col, width);
+    SetCursor(n, row, col + static_cast<int>(std::min(at, limit - 1)));
+    const WholeKey k = ReadWholeKey(n);
+    if (k.extended) {
+      if (k.code >= key::kF1 && k.code <= key::kF10)
+        return end(KeyFlags::kF1 + (k.code - key::kF1));
+      switch (k.code) {
+        case key::kUp:
+          return end(KeyFlags::kUp);
+        case key::kDown:
+          return end(KeyFlags::kDown);
+        case key::kLeft:
+          at -= at > 0;
+          continue;
+        case key::kRight:
+          at += at < edited.size();
+          continue;
+        case key::kHome:
+          at = 0;
+          continue;
+        case key::kEnd:
+          at = edited.size();
+          continue;
+        case key::kDel:
+          if (at < edited.size()) edited.erase(at, 1);
+          continue;
+      }
+      Beep(n);
+      continue;
+    }
+    if (k.code == key::kEnter) {
+      while (!edited.empty() && edited.back() == ' ') edited.pop_back();
+      *text = edited;
+      entry.typed = static_cast<int>(edited.size());
+      return entry;
+    }
+    if (k.code == key::kEscape) {
+      entry.escaped = true;
+      entry.flags.flag[KeyFlags::kEscape] = 1;
+      return entry;
+    }
+    if (k.code == key::kBackspace) {
+      if (at > 0) edited.erase(--at, 1);
+      continue;
+    }
+    const bool refused = (chars != TextChars::kAny && k.code < 0x20) ||
+                         (chars == TextChars::kKeyField && at == 0 && k.code == 0xFF);
+    if (refused || edited.size() >= limit) {
+      Beep(n);
+      continue;
+    }
+    edited.insert(at++, 1, static_cast<char>(k.code));
+  }
 }
 
 TextEntry ReadPaddedText(Norva& n, int row, int col, int width, char* field, TextChars chars) {

@@ -72,4 +72,15 @@ struct TextEntry {
 TextEntry ReadPaddedText(Norva& n, int row, int col, int width, char* field,
                          TextChars chars = TextChars::kPrintable);
 
+// A text field of `width` cells at (row, col) that starts out holding
+// `text` (code page 437; only its first `width` characters are kept) for
+// the user to change: a character of `chars` goes in at the cursor (none
+// past `width`), Left, Right, Home and End move the cursor, Backspace takes
+// the character before it and Del the one under it. Enter ends with `text`
+// as edited, end spaces dropped (`typed` its length); Escape leaves `text`
+// as it was (`escaped`); F1-F10, Up and Down end with their flag set and
+// `text` as edited.
+TextEntry EditText(Norva& n, int row, int col, int width, std::string* text,
+                   TextChars chars = TextChars::kPrintable);
+
 }  // namespace norva
