@@ -125,15 +125,17 @@ bool ParseDollars(std::string_view text, int64_t* cents, bool* sign) {
   if (*sign) text.remove_prefix(1);
   int64_t dollars = 0, fraction = 0;
   size_t i = 0, digits = 0;
+  // Digits past the ones a record holds are counted, never added up, so a
+  // long run of them is refused instead of overflowing.
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-    dollars = dollars * 10 + (text[i] - '0');
+    if (digits < 7) dollars = dollars * 10 + (text[i] - '0');
   }
   if (digits == 0 || digits > 7) return false;
   if (i < text.size()) {
     if (text[i] != '.') return false;
     size_t decimals = 0;
     for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++decimals) {
-      fraction = fraction * 10 + (text[i] - '0');
+      if (decimals < 2) fraction = fraction * 10 + (text[i] - '0');
     }
     if (decimals == 0 || decimals > 2 || i < text.size()) return false;
     if (decimals == 1) fraction *= 10;

@@ -121,12 +121,14 @@ TEST(RulesTest, EveryErrorIsReportedWithItsLineAndNoRuleIsApplied) {
       "payee contains \"a\" -> FO \"$1\"\n"
       "payee contains \"a\" -> FO \"5 $\"\n"
       "payee contains \"open -> FO\n"
-      "payee contains \"\xFF\" -> FO\n";
+      "payee contains \"\xFF\" -> FO\n"
+      "payee contains \"x\" amount 11111111111111111111 -> FO\n"
+      "payee contains \"x\" amount 1.11111111111111111111111 -> FO\n";
   const RuleSet rules = ParseRules(text, kCodes);
   std::vector<int> lines;
   for (const RuleError& e : rules.Errors()) lines.push_back(e.line);
-  EXPECT_EQ(lines,
-            (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
+  EXPECT_EQ(lines, (std::vector<int>{2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                     12, 13, 14, 15, 16, 17, 18, 19, 20, 21}));
   EXPECT_EQ(rules.Errors().front().message, "category code \"QQ\" is not in tcode.fil");
   EXPECT_FALSE(rules.Ok());
   // The rule of line 1 is read, but nothing is applied while errors stand.
