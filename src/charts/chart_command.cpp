@@ -1,6 +1,7 @@
 #include "charts/chart_command.h"
 
 #include "charts/chart_draw.h"
+#include "console/command_line.h"
 #include "console/screen.h"
 #include "host/batch_host.h"
 
@@ -44,16 +45,9 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& args) {
   bool haveKind = false, haveFolder = false, options = true;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    // "--name=value" or "--name value".
+    // A missing value reads as empty, which no option takes.
     auto value = [&](const char* name, std::string* out) {
-      const std::string n(name);
-      if (arg.compare(0, n.size() + 1, n + "=") == 0) {
-        *out = arg.substr(n.size() + 1);
-        return true;
-      }
-      if (arg != n) return false;
-      *out = i + 1 < args.size() ? args[++i] : std::string();
-      return true;
+      return ReadOptionValue(args, &i, name, out) != OptionValue::kAbsent;
     };
     std::string v;
     if (options && arg == "--") {

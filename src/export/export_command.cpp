@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "charts/year_report.h"
+#include "console/command_line.h"
 #include "console/dates.h"
 #include "console/screen.h"
 #include "export/export.h"
@@ -40,18 +41,9 @@ ExportCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     // An option's value, given as "--name=value" or as the next word.
     auto value = [&](const std::string& name, std::string* out) {
-      if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0) {
-        *out = arg.substr(name.size() + 1);
-        return true;
-      }
-      if (arg != name) return false;
-      if (i + 1 >= args.size()) {
-        line.error = name + " needs a value";
-        *out = "";
-        return true;
-      }
-      *out = args[++i];
-      return true;
+      const OptionValue got = ReadOptionValue(args, &i, name, out);
+      if (got == OptionValue::kMissing) line.error = name + " needs a value";
+      return got != OptionValue::kAbsent;
     };
     std::string v;
     if (options && arg == "--") {

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "console/command_line.h"
+#include "console/dates.h"
 #include "host/cp437.h"
 #include "import/import.h"
 #include "import/line_rules.h"
@@ -12,17 +14,6 @@ namespace {
 
 // A statement file larger than this is no bank's statement.
 constexpr int64_t kMaxStatementBytes = 64 << 20;
-
-bool ParsePivot(const std::string& text, int* pivot) {
-  if (text.empty() || text.size() > 2) return false;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  *pivot = value;
-  return true;
-}
 
 std::string Utf8(const std::string& cp437) {
   std::string out;
@@ -89,17 +80,9 @@ ImportCommandLine ParseImportCommandLine(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](const std::string& name, std::string* out) {
-      if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0) {
-        *out = arg.substr(name.size() + 1);
-        return true;
-      }
-      if (arg != name) return false;
-      if (i + 1 >= args.size()) {
-        line.error = name + " needs a value";
-        return true;
-      }
-      *out = args[++i];
-      return true;
+      const OptionValue got = ReadOptionValue(args, &i, name, out);
+      if (got == OptionValue::kMissing) line.error = name + " needs a value";
+      return got != OptionValue::kAbsent;
     };
     auto mode = [&](ImportRequest::Mode m) {
       if (modeGiven && r.mode != m) return false;
@@ -133,8 +116,8 @@ ImportCommandLine ParseImportCommandLine(const std::vector<std::string>& args) {
       r.profile = v;
     } else if (options && value("--century-pivot", &v)) {
       if (!line.error.empty()) return bad(line.error);
-      if (!ParsePivot(v, &r.centuryPivot)) {
-        return bad("the century pivot is a two-digit year, 00 to 99, not \"" + v + "\"");
+      if (!ParseCenturyPivot(v, &r.centuryPivot)) {
+        return bad(std::string(kCenturyPivotRule) + "\"" + v + "\"");
       }
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return bad("unknown option " + arg);
