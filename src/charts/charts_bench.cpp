@@ -15,6 +15,7 @@
 #include "charts/year_report.h"
 #include "host/script_host.h"
 #include "host/test_support.h"
+#include "household/bench_files.h"
 #include "household/files.h"
 #include "household/record_source.h"
 
@@ -26,13 +27,7 @@ constexpr int64_t kRecords = 1000000;
 class Household {
  public:
   Household() : fs_(NewPosixFileSystem()) {
-    std::string bank;
-    for (int i = 0; i < kBankCount; ++i) {
-      std::string name = "Bank number " + std::to_string(i + 1);
-      name.resize(30, ' ');
-      bank += name + (i + 1 < kBankCount ? std::string(2, '\0') : "");
-    }
-    testing::WriteFile(kBankFileName, bank);
+    testing::WriteFile(kBankFileName, testing::NineBanksFile());
     std::string tcode;
     for (int i = 0; i < 20; ++i) {
       std::string record = std::to_string(10 + i) + "Category " + std::to_string(i);
@@ -40,10 +35,7 @@ class Household {
       tcode += record + std::string(108, '0');
     }
     testing::WriteFile(kCategoryFileName, tcode);
-    std::unique_ptr<File> file;
-    fs_->Create(kTransactionFileName, &file);
-    std::string piece;
-    for (int64_t i = 0; i < kRecords; ++i) {
+    testing::WriteTransactionsInPieces(*fs_, kRecords, [&](uint64_t i) {
       TransactionRecord r = BlankTransaction();
       char date[7];
       std::snprintf(date, sizeof date, "%02d%02d%02d", static_cast<int>(1 + i % 12),
@@ -55,13 +47,8 @@ class Household {
       r.type = "CCDIS"[i % 5];
       std::memcpy(r.categoryCode, std::to_string(10 + i % 22).data(), 2);
       r.bankNumber = static_cast<char>('1' + i % kBankCount);
-      piece.append(reinterpret_cast<const char*>(&r), sizeof r);
-      if (piece.size() >= (1 << 20)) {
-        file->Write(piece.data(), static_cast<uint32_t>(piece.size()));
-        piece.clear();
-      }
-    }
-    file->Write(piece.data(), static_cast<uint32_t>(piece.size()));
+      return r;
+    });
   }
 
  private:

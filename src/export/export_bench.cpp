@@ -16,6 +16,7 @@
 #include "export/export.h"
 #include "host/file_system.h"
 #include "host/test_support.h"
+#include "household/bench_files.h"
 #include "household/files.h"
 
 namespace norva {
@@ -43,13 +44,7 @@ class FileSink : public ExportSink {
 class Household {
  public:
   Household() : fs_(NewPosixFileSystem()) {
-    std::string bank;
-    for (int i = 0; i < kBankCount; ++i) {
-      std::string name = "Bank number " + std::to_string(i + 1);
-      name.resize(30, ' ');
-      bank += name + (i + 1 < kBankCount ? std::string(2, '\0') : "");
-    }
-    testing::WriteFile(kBankFileName, bank);
+    testing::WriteFile(kBankFileName, testing::NineBanksFile());
     std::string tcode;
     for (int i = 0; i < 20; ++i) {
       std::string record = std::to_string(10 + i) + "Category, number " + std::to_string(i);
@@ -58,10 +53,7 @@ class Household {
     }
     testing::WriteFile(kCategoryFileName, tcode);
 
-    std::unique_ptr<File> file;
-    fs_->Create(kTransactionFileName, &file);
-    std::string piece;
-    for (int64_t i = 0; i < kRecords; ++i) {
+    testing::WriteTransactionsInPieces(*fs_, kRecords, [&](uint64_t i) {
       TransactionRecord r = BlankTransaction();
       const std::string date = "0" + std::to_string(1 + i % 9) + std::to_string(10 + i % 18) + "24";
       std::memcpy(r.date, date.data(), 6);
@@ -73,13 +65,8 @@ class Household {
       std::memcpy(r.categoryCode, std::to_string(10 + i % 22).data(), 2);
       r.clearFlag = i % 3 == 0 ? 'Y' : ' ';
       r.bankNumber = static_cast<char>('1' + i % kBankCount);
-      piece.append(reinterpret_cast<const char*>(&r), sizeof r);
-      if (piece.size() >= (1 << 20)) {
-        file->Write(piece.data(), static_cast<uint32_t>(piece.size()));
-        piece.clear();
-      }
-    }
-    file->Write(piece.data(), static_cast<uint32_t>(piece.size()));
+      return r;
+    });
   }
 
   FileSystem& Files() { return *fs_; }

@@ -13,6 +13,7 @@
 
 #include "host/file_system.h"
 #include "host/test_support.h"
+#include "household/bench_files.h"
 #include "household/files.h"
 #include "household/record_source.h"
 #include "import/matching.h"
@@ -31,10 +32,7 @@ constexpr int kLines = 10000;
 class Household {
  public:
   Household() : fs_(NewPosixFileSystem()) {
-    std::unique_ptr<File> file;
-    fs_->Create(kTransactionFileName, &file);
-    std::string piece;
-    for (int64_t i = 0; i < kRecords; ++i) {
+    testing::WriteTransactionsInPieces(*fs_, kRecords, [&](uint64_t i) {
       TransactionRecord r = BlankTransaction();
       char date[7];
       std::snprintf(date, sizeof date, "%02d%02d24", static_cast<int>(1 + i % 12),
@@ -49,13 +47,8 @@ class Household {
       r.type = "CCDIS"[i % 5];
       r.clearFlag = i % 3 == 0 ? 'Y' : ' ';
       r.bankNumber = static_cast<char>('1' + i % kBankCount);
-      piece.append(reinterpret_cast<const char*>(&r), sizeof r);
-      if (piece.size() >= (1 << 20)) {
-        file->Write(piece.data(), static_cast<uint32_t>(piece.size()));
-        piece.clear();
-      }
-    }
-    file->Write(piece.data(), static_cast<uint32_t>(piece.size()));
+      return r;
+    });
 
     ofx_ =
         "OFXHEADER:100\nDATA:OFXSGML\n\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS>"

@@ -13,6 +13,7 @@
 
 #include "host/file_system.h"
 #include "host/test_support.h"
+#include "household/bench_files.h"
 #include "household/files.h"
 #include "rules/rules.h"
 #include "rules/suggestions.h"
@@ -87,10 +88,7 @@ std::vector<Line> Statement() {
 class Household {
  public:
   Household() : fs_(NewPosixFileSystem()) {
-    std::unique_ptr<File> file;
-    fs_->Create(kTransactionFileName, &file);
-    std::string piece;
-    for (int64_t i = 0; i < kRecords; ++i) {
+    testing::WriteTransactionsInPieces(*fs_, kRecords, [&](uint64_t i) {
       TransactionRecord r = BlankTransaction();
       char date[7];
       std::snprintf(date, sizeof date, "%02d%02d%02d", static_cast<int>(1 + i % 12),
@@ -107,13 +105,8 @@ class Household {
       const int64_t payeeCode = i % 5000 + (i % 7 == 0 ? i % 3 : 0);
       std::memcpy(r.categoryCode, std::to_string(10 + payeeCode % 22).data(), 2);
       r.bankNumber = static_cast<char>('1' + i % kBankCount);
-      piece.append(reinterpret_cast<const char*>(&r), sizeof r);
-      if (piece.size() >= (1 << 20)) {
-        file->Write(piece.data(), static_cast<uint32_t>(piece.size()));
-        piece.clear();
-      }
-    }
-    file->Write(piece.data(), static_cast<uint32_t>(piece.size()));
+      return r;
+    });
   }
   FileSystem& Files() { return *fs_; }
 
