@@ -13,8 +13,8 @@
 namespace norva::testing {
 
 // Writes trans.fil of `count` records, record i being `make(i)` (a
-// TransactionRecord; `make` may take i unsigned), in pieces of 1 MiB. False when the file could not be
-// made or written.
+// TransactionRecord; `make` may take i unsigned), in pieces of 1 MiB. False when the file could not
+// be made or written.
 template <class Make>
 bool WriteTransactionsInPieces(FileSystem& fs, int64_t count, Make make) {
   std::unique_ptr<File> file;
