@@ -189,8 +189,11 @@ bool StartUp(Norva& n, bool takeOver) {
     return false;
   }
   if (!ClaimBooks(n, takeOver)) return false;
-  // A year end stopped part way is put right before anything else looks at
-  // trans.fil (it may even have to give trans.fil its name back).
+  // An old content a stopped replace left under a held name takes its
+  // backup name; then a year end stopped part way is put right before
+  // anything else looks at trans.fil (it may even have to give trans.fil
+  // its name back).
+  SettleHeldFiles(n.host.Files());
   SettleInterruptedYearEnd(n);
   if (ReportMissingFile(n)) return false;
   LoadConfig(n);

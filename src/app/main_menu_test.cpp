@@ -401,6 +401,27 @@ TEST_F(MainMenuTest, StartUpSettlesAStoppedYearEnd) {
   EXPECT_EQ(host_->Beeps(), 1);
 }
 
+// A year end stopped just after the new trans.fil was swapped in, with the
+// old one still under its held name: start-up gives it its name trans.bkp,
+// then finds the closing finished.
+TEST_F(MainMenuTest, StartUpGivesASwappedOutFileItsBackupName) {
+  WriteFile("bank.fil", "Bank");
+  WriteFile("trans.fil", kCleared85);
+  WriteFile("trans.bkp", "older");
+  {
+    FaultFileSystem stop(NewPosixFileSystem());
+    stop.FailAllAfterFault(true);
+    stop.FailRename(3, ".held-");  // to the held name, the swap, then this
+    CloseYear(stop, "85", kDefaultCenturyPivot);
+  }
+  ASSERT_EQ(testing::FilesNamedLike(".held-").size(), 1u);
+  EXPECT_FALSE(RunProgram(""));
+  EXPECT_EQ(host_->Text(24, 1, 38), testing::Padded("Year End 85 interrupted - finished", 38));
+  EXPECT_TRUE(testing::FilesNamedLike(".held-").empty());
+  EXPECT_EQ(ReadFile("trans.bkp"), kCleared85);
+  EXPECT_EQ(ReadFile("trans.a85"), kCleared85);
+}
+
 // The archive of a stopped year end cannot be cut back: the mark stays,
 // and until it is settled every item that could change trans.fil is
 // refused after telling so (trans.fil must stay as the mark knows it).

@@ -341,18 +341,27 @@ TEST_F(CheckbookMenuTest, FailedReopenAfterSortStillSavesTheTable) {
 TEST_F(CheckbookMenuTest, FailedDateSortIsTold) {
   const std::string file = Record("020190", "00000", "B", "000000100", 'D', "") +
                            Record("010190", "00000", "A", "000000100", 'D', "");
+  // The backup fails as a copy (copied: the file system cannot swap two
+  // names) or as the rename of the swapped-out old file to its name (after
+  // the rename to the held name and the swap).
   const struct {
     const char* what;
+    bool exchange;
     void (*arm)(FaultFileSystem&);
   } cases[] = {
-      {"work file", [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort, "sort.wk"); }},
-      {"backup", [](FaultFileSystem& f) { f.FailOpen(1, "trans.bkp"); }},
-      {"result", [](FaultFileSystem& f) { f.FailRename(1, "trans.fil"); }},
+      {"work file", true,
+       [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort, "sort.wk"); }},
+      {"backup copied", false, [](FaultFileSystem& f) { f.FailOpen(1, "trans.bkp"); }},
+      {"backup renamed", true, [](FaultFileSystem& f) { f.FailRename(3, "trans.bkp"); }},
+      {"result", true, [](FaultFileSystem& f) { f.FailRename(1, "trans.fil"); }},
+      {"result", false, [](FaultFileSystem& f) { f.FailRename(1, "trans.fil"); }},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + (c.exchange ? ", swapped" : ", copied"));
     WriteFile("trans.fil", file);
-    ASSERT_FALSE(RunOn("T", Faults(), c.arm));
+    auto faults = Faults();
+    faults->SetExchangeSupported(c.exchange);
+    ASSERT_FALSE(RunOn("T", std::move(faults), c.arm));
     EXPECT_TRUE(faults_->FaultFired());
     EXPECT_EQ(Message(), "Sort Error, TRANS.FIL Unsorted");
     EXPECT_EQ(ReadFile("trans.fil"), file);

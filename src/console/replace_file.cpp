@@ -1,5 +1,6 @@
 #include "console/replace_file.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@ namespace norva {
 namespace {
 
 constexpr uint32_t kCopyPiece = 64 * 1024;
+constexpr const char* kHeldMark = ".held-";
 
 bool SyncFile(FileSystem& fs, const std::string& name) {
   std::unique_ptr<File> file;
@@ -68,12 +70,112 @@ bool ReplaceFile(FileSystem& fs, const std::string& name, const std::string& bac
   return WriteTemporary(fs, temporary, write) && ReplaceFileWith(fs, name, backupName, temporary);
 }
 
+std::string HeldFileName(const std::string& backupName, uint64_t id) {
+  char digits[17];
+  std::snprintf(digits, sizeof digits, "%llx", static_cast<unsigned long long>(id));
+  return backupName + kHeldMark + digits;
+}
+
+bool SettleHeldFiles(FileSystem& fs, const std::string& backupName) {
+  std::vector<FolderEntry> entries;
+  // A folder that cannot be listed has nothing this program can find in it.
+  if (!fs.ListFolder("", &entries)) return true;
+  bool settled = true;
+  bool moved = false;
+  const std::string mark = kHeldMark;
+  for (const FolderEntry& entry : entries) {
+    const size_t at = entry.name.rfind(mark);
+    if (!entry.regular || at == std::string::npos || at == 0) continue;
+    const std::string backup = entry.name.substr(0, at);
+    const std::string digits = entry.name.substr(at + mark.size());
+    if (!backupName.empty() && backup != backupName) continue;
+    if (digits.empty() || digits.size() > 16 ||
+        digits.find_first_not_of("0123456789abcdef") != std::string::npos) {
+      continue;
+    }
+    const uint64_t id = std::stoull(digits, nullptr, 16);
+    uint64_t now = 0;
+    if (!fs.FileIdentity(entry.name, &now)) {
+      settled = false;
+      continue;
+    }
+    // The same file as when it was named: the old content, swapped out of
+    // the live name, waiting for its backup name. Another file: the new
+    // content of a replace that stopped before its swap, which never
+    // took the live name's place.
+    const bool done = now == id ? fs.RenameOver(entry.name, backup) : fs.Delete(entry.name);
+    settled = settled && done;
+    moved = moved || done;
+  }
+  if (moved && !fs.SyncFolder()) return false;
+  return settled;
+}
+
+namespace {
+
+enum class Exchanged { kDone, kFailed, kRefused };
+
+// The swap of names: `readyName` is first named after the old file's
+// serial number `id`, then swapped with `name`, and what it then holds
+// (the old content) is renamed to the backup name. A stop between any two
+// of these leaves `name` whole, old or new, and a held name that
+// SettleHeldFiles tells apart by the serial number.
+Exchanged ExchangeIntoPlace(FileSystem& fs, const std::string& name, const std::string& backupName,
+                            const std::string& readyName, uint64_t id, bool* inPlace) {
+  const std::string held = HeldFileName(backupName, id);
+  if (!fs.Rename(readyName, held)) {
+    fs.Delete(readyName);
+    return Exchanged::kFailed;
+  }
+  switch (fs.Exchange(held, name)) {
+    case FileSystem::ExchangeResult::kDone:
+      break;
+    case FileSystem::ExchangeResult::kRefused:
+      // Not on this file system: the copy it is, from the ready file's own
+      // name, as if nothing had been tried.
+      if (fs.Rename(held, readyName)) return Exchanged::kRefused;
+      fs.Delete(held);
+      return Exchanged::kFailed;
+    case FileSystem::ExchangeResult::kFailed:
+      fs.Delete(held);
+      return Exchanged::kFailed;
+  }
+  if (inPlace) *inPlace = true;
+  if (!fs.RenameOver(held, backupName)) {
+    // Without its backup the replace is taken back when it can be, the old
+    // content swapped back in; else the old content waits under the held
+    // name for the next replace or start.
+    if (fs.Exchange(held, name) == FileSystem::ExchangeResult::kDone) {
+      if (inPlace) *inPlace = false;
+      fs.Delete(held);
+    }
+    fs.SyncFolder();
+    return Exchanged::kFailed;
+  }
+  return fs.SyncFolder() ? Exchanged::kDone : Exchanged::kFailed;
+}
+
+}  // namespace
+
 bool ReplaceFileWith(FileSystem& fs, const std::string& name, const std::string& backupName,
                      const std::string& readyName, bool* inPlace) {
   if (inPlace) *inPlace = false;
-  if (!SyncFile(fs, readyName)) {
+  // An old content a stopped replace left waiting takes the backup name
+  // first: the backup this replace makes must not be followed by it.
+  if (!SyncFile(fs, readyName) || !SettleHeldFiles(fs, backupName)) {
     fs.Delete(readyName);
     return false;
+  }
+  uint64_t id = 0;
+  if (fs.FileIdentity(name, &id)) {
+    switch (ExchangeIntoPlace(fs, name, backupName, readyName, id, inPlace)) {
+      case Exchanged::kDone:
+        return true;
+      case Exchanged::kFailed:
+        return false;
+      case Exchanged::kRefused:
+        break;
+    }
   }
   // The old content goes to the backup as a copy while the file itself
   // stays where it is; until the last rename nothing of it is touched.

@@ -7,10 +7,13 @@
 // any call, a full disk or a file system without hard links leaves it
 // holding the old or the new content whole.
 //
-// The backup is a copy of the old content of its own (made the same way,
-// under a temporary name and renamed over the old backup), never a second
-// name of the live file: changing the file in place later must not change
-// its backup.
+// The backup never shares storage with the live file: changing the file in
+// place later must not change its backup. Where the file system can swap
+// two names in one step, the old file itself becomes the backup: the new
+// one is swapped in and the old one, then under a held name, renamed to the
+// backup name; nothing is copied. Elsewhere the backup is a copy of the old
+// content (made the same way, under a temporary name and renamed over the
+// old backup).
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,20 @@ std::string TemporaryFileName(const std::string& name);
 bool WriteFileWhole(FileSystem& fs, const std::string& name,
                     const std::function<bool(File&)>& write);
 
+// The name under which the old content of a file waits for `backupName`
+// between the swap and the rename that follows it: the backup name, then
+// ".held-" and the old file's serial number in hexadecimal, as in
+// trans.bkp.held-1f2e3d.
+std::string HeldFileName(const std::string& backupName, uint64_t id);
+
+// Puts right what a replace stopped part way left under held names (every
+// one of the folder, or only those of `backupName` when given): the old
+// content, known by its serial number, is renamed to its backup name;
+// new content that never took the live name's place is removed. Nothing
+// held is ever emptied. Run at start and by every replace before its own;
+// false when a held file could not be settled (it stays as it is).
+bool SettleHeldFiles(FileSystem& fs, const std::string& backupName = "");
+
 // Replaces `name` with the content `write` produces, keeping the old
 // content as `backupName` (when `name` existed; otherwise an existing
 // backup stays as it is). Returns false, with `name` and its old content
@@ -48,8 +65,9 @@ bool ReplaceFile(FileSystem& fs, const std::string& name, const std::string& bac
 // `name` as above. `readyName` is gone afterwards, whatever the outcome.
 // With `inPlace`, it tells a caller that must know which content `name`
 // holds after a failure: true once `readyName` has taken its place (only
-// the folder sync after it can then have failed), false while `name` still
-// holds its old content.
+// the folder sync after it, or the move of the swapped-out old content to
+// the backup name, which the next replace or start finishes, can then have
+// failed), false while `name` still holds its old content.
 bool ReplaceFileWith(FileSystem& fs, const std::string& name, const std::string& backupName,
                      const std::string& readyName, bool* inPlace = nullptr);
 

@@ -30,112 +30,97 @@ class ReplaceFileTest : public ::testing::Test {
   FaultFileSystem fs_{NewPosixFileSystem()};
 };
 
-TEST_F(ReplaceFileTest, OldFileBecomesBackupAndNewTakesItsPlace) {
-  WriteFile("bank.fil", "old");
-  WriteFile("bank.bak", "older");
-  ASSERT_TRUE(Replace("new"));
-  EXPECT_EQ(ReadFile("bank.fil"), "new");
-  EXPECT_EQ(ReadFile("bank.bak"), "old");
-  EXPECT_FALSE(FileExists("bank.fil.new"));
+// The two ways the old content becomes the backup: swapped out of the live
+// name and renamed, or, where the file system cannot swap names, copied.
+constexpr bool kBothPaths[] = {true, false};
+const char* PathName(bool exchange) { return exchange ? "swapped" : "copied"; }
 
-  // No file yet: the new one is made, no backup.
-  ASSERT_TRUE(ReplaceFile(fs_, "cknr.fil", "cknr.bkp", [](File&) { return true; }));
-  EXPECT_TRUE(FileExists("cknr.fil"));
-  EXPECT_FALSE(FileExists("cknr.bkp"));
+TEST_F(ReplaceFileTest, OldFileBecomesBackupAndNewTakesItsPlace) {
+  for (bool exchange : kBothPaths) {
+    SCOPED_TRACE(PathName(exchange));
+    fs_.SetExchangeSupported(exchange);
+    for (const char* name : {"bank.fil", "bank.bak", "cknr.fil", "cknr.bkp"}) std::remove(name);
+    WriteFile("bank.fil", "old");
+    WriteFile("bank.bak", "older");
+    uint64_t oldFile = 0, backup = 0;
+    ASSERT_TRUE(fs_.FileIdentity("bank.fil", &oldFile));
+    ASSERT_TRUE(Replace("new"));
+    EXPECT_EQ(ReadFile("bank.fil"), "new");
+    EXPECT_EQ(ReadFile("bank.bak"), "old");
+    EXPECT_FALSE(FileExists("bank.fil.new"));
+    EXPECT_TRUE(testing::FilesNamedLike(".held-").empty());
+    // Swapped, the backup is the old file itself: nothing was copied.
+    ASSERT_TRUE(fs_.FileIdentity("bank.bak", &backup));
+    EXPECT_EQ(backup == oldFile, exchange);
+
+    // No file yet: the new one is made, no backup.
+    ASSERT_TRUE(ReplaceFile(fs_, "cknr.fil", "cknr.bkp", [](File&) { return true; }));
+    EXPECT_TRUE(FileExists("cknr.fil"));
+    EXPECT_FALSE(FileExists("cknr.bkp"));
+  }
 }
 
-// Every step before the new file is in place may fail; the old content must
-// then still be under the file's own name and no temporary file is left.
-// Here on a file system without hard links, where the old file is renamed.
+// Every step before the new file is in place may fail, and so may the
+// backup's rename after the swap (the old content is then swapped back);
+// the old content must then be under the file's own name, the backup as
+// it was, and no temporary or held file left.
 TEST_F(ReplaceFileTest, AnyFailureLeavesTheOldFileWhole) {
-  fs_.SetLinksSupported(false);
-  const std::vector<std::pair<const char*, std::function<void(FaultFileSystem&)>>> faults = {
-      {"create temp", [](FaultFileSystem& f) { f.FailOpen(1, ".new"); }},
-      {"write (disk full)", [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort); }},
-      {"sync", [](FaultFileSystem& f) { f.FailSync(1); }},
-      {"file to backup", [](FaultFileSystem& f) { f.FailRename(1); }},
-      {"temp to file", [](FaultFileSystem& f) { f.FailRename(2); }},
-      {"backup copy", [](FaultFileSystem& f) { f.FailOpen(1, "bank.bak"); }},
-      {"backup copy written",
+  const struct {
+    const char* what;
+    bool exchange;
+    std::function<void(FaultFileSystem&)> arm;
+  } faults[] = {
+      {"create temp", true, [](FaultFileSystem& f) { f.FailOpen(1, ".new"); }},
+      {"write (disk full)", true, [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort); }},
+      {"sync", true, [](FaultFileSystem& f) { f.FailSync(1); }},
+      {"temp to held name", true, [](FaultFileSystem& f) { f.FailRename(1); }},
+      {"swap", true, [](FaultFileSystem& f) { f.FailRename(2); }},
+      {"held to backup", true, [](FaultFileSystem& f) { f.FailRename(3); }},
+      {"create temp", false, [](FaultFileSystem& f) { f.FailOpen(1, ".new"); }},
+      {"write (disk full)", false, [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort); }},
+      {"sync", false, [](FaultFileSystem& f) { f.FailSync(1); }},
+      {"temp to held name", false, [](FaultFileSystem& f) { f.FailRename(1); }},
+      {"held name back", false, [](FaultFileSystem& f) { f.FailRename(2); }},
+      {"backup copy renamed", false, [](FaultFileSystem& f) { f.FailRename(3); }},
+      {"temp to file", false, [](FaultFileSystem& f) { f.FailRename(4); }},
+      {"backup copy", false, [](FaultFileSystem& f) { f.FailOpen(1, "bank.bak"); }},
+      {"backup copy written", false,
        [](FaultFileSystem& f) { f.FailWrite(1, WriteFault::kShort, "bank.bak"); }},
-      {"old file read", [](FaultFileSystem& f) { f.FailOpen(2); }},
+      {"old file read", false, [](FaultFileSystem& f) { f.FailOpen(2); }},
   };
-  for (const auto& [what, arm] : faults) {
-    SCOPED_TRACE(what);
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(std::string(fault.what) + ", " + PathName(fault.exchange));
     fs_.ClearFaults();
+    fs_.SetExchangeSupported(fault.exchange);
     WriteFile("bank.fil", "old content");
     WriteFile("bank.bak", "older");
-    arm(fs_);
+    fault.arm(fs_);
     EXPECT_FALSE(Replace("new content"));
     EXPECT_TRUE(fs_.FaultFired());
     EXPECT_EQ(ReadFile("bank.fil"), "old content");
     EXPECT_FALSE(FileExists("bank.fil.new"));
+    EXPECT_TRUE(testing::FilesNamedLike(".held-").empty());
+    const std::string backup = ReadFile("bank.bak");
+    EXPECT_TRUE(backup == "older" || (!fault.exchange && backup == "old content")) << backup;
   }
-}
-
-// With hard links the old file gets its backup name as a second name and
-// the new content replaces it in one step: a stop after any call leaves the
-// file under its own name, old or new, and a failed step reports failure
-// with the old content in place.
-TEST_F(ReplaceFileTest, WithLinksTheFileIsNeverMissing) {
-  WriteFile("bank.fil", "old content");
-  ASSERT_TRUE(Replace("new content"));
-  using Arm = void (FaultFileSystem::*)(int, std::string);
-  const std::pair<const char*, Arm> kinds[] = {{"sync", &FaultFileSystem::FailSync},
-                                               {"open", &FaultFileSystem::FailOpen},
-                                               {"rename or link", &FaultFileSystem::FailRename},
-                                               {"delete", &FaultFileSystem::FailDelete}};
-  for (const auto& [what, arm] : kinds) {
-    for (int nth = 1; nth <= 4; ++nth) {
-      SCOPED_TRACE(std::string(what) + " " + std::to_string(nth));
-      fs_.ClearFaults();
-      fs_.FailAllAfterFault(true);
-      // Fresh files: a stop between link and rename leaves the two names
-      // on one file, which writing them again would not undo.
-      std::remove("bank.fil");
-      std::remove("bank.bak");
-      WriteFile("bank.fil", "old content");
-      WriteFile("bank.bak", "older");
-      (fs_.*arm)(nth, "");
-      const bool replaced = Replace("new content");
-      const std::string now = ReadFile("bank.fil");
-      EXPECT_TRUE(now == "old content" || now == "new content") << now;
-      if (replaced) {
-        EXPECT_EQ(ReadFile("bank.bak"), "old content");
-      } else {
-        EXPECT_EQ(now, "old content");
-      }
-      fs_.FailAllAfterFault(false);
-      fs_.ClearFaults();
-      fs_.Delete("bank.fil.new");
-    }
-  }
-  // A backup that cannot be put in place stops the replace before the
-  // file is touched.
-  fs_.ClearFaults();
-  WriteFile("bank.fil", "old content");
-  WriteFile("bank.bak", "older");
-  fs_.FailRename(1, "bank.bak");
-  EXPECT_FALSE(Replace("new content"));
-  EXPECT_EQ(ReadFile("bank.fil"), "old content");
-  EXPECT_EQ(ReadFile("bank.bak"), "older");
 }
 
 // The machine stops at each call in turn (every call after the fault
-// fails), with and without hard links. Whatever the call, the file holds
-// the old or the new content whole, a finished replace leaves the old
-// content as the backup, and the backup is never the live file under a
-// second name: a change made to the file afterwards leaves it alone.
+// fails), on both paths. Whatever the call, the file holds the old or the
+// new content whole, the backup the older or the old content, and a
+// finished replace leaves the old content as the backup. Started again,
+// the program gives old content swapped out before the stop its backup
+// name (nothing of it is ever emptied); the backup is never the live file
+// under a second name, so a change made to the file afterwards leaves it
+// alone; and the next replace keeps what the file held before it.
 TEST_F(ReplaceFileTest, AStopAtAnyCallLeavesTheFileWholeAndTheBackupApart) {
   auto reset = [] {
     for (const char* name : {"bank.fil", "bank.bak", "bank.fil.new", "bank.bak.new"})
       std::remove(name);
+    for (const std::string& name : testing::FilesNamedLike(".held-")) std::remove(name.c_str());
     WriteFile("bank.fil", "old content");
     WriteFile("bank.bak", "older");
   };
-  reset();
-  ASSERT_TRUE(Replace("new content"));
-  const int calls[] = {fs_.Syncs(), fs_.Opens(), fs_.Renames(), fs_.Deletes(), fs_.Writes()};
   using Arm = std::function<void(FaultFileSystem&, int)>;
   const std::pair<const char*, Arm> kinds[] = {
       {"sync", [](FaultFileSystem& f, int nth) { f.FailSync(nth); }},
@@ -144,15 +129,22 @@ TEST_F(ReplaceFileTest, AStopAtAnyCallLeavesTheFileWholeAndTheBackupApart) {
       {"delete", [](FaultFileSystem& f, int nth) { f.FailDelete(nth); }},
       {"write", [](FaultFileSystem& f, int nth) { f.FailWrite(nth, WriteFault::kShort); }},
   };
-  for (bool links : {true, false}) {
+  for (bool exchange : kBothPaths) {
+    fs_.SetExchangeSupported(exchange);
+    reset();
+    FaultFileSystem counted{NewPosixFileSystem()};
+    counted.SetExchangeSupported(exchange);
+    ASSERT_TRUE(ReplaceFile(counted, "bank.fil", "bank.bak",
+                            [](File& file) { return file.Write("new content", 11) == 11; }));
+    const int calls[] = {counted.Syncs(), counted.Opens(), counted.Renames(), counted.Deletes(),
+                         counted.Writes()};
     for (size_t kind = 0; kind < std::size(kinds); ++kind) {
       for (int nth = 1; nth <= calls[kind] + 1; ++nth) {
-        SCOPED_TRACE(std::string(kinds[kind].first) + " " + std::to_string(nth) +
-                     (links ? " with links" : " without links"));
+        SCOPED_TRACE(std::string(kinds[kind].first) + " " + std::to_string(nth) + ", " +
+                     PathName(exchange));
         fs_.FailAllAfterFault(false);
         fs_.ClearFaults();
         reset();
-        fs_.SetLinksSupported(links);
         fs_.FailAllAfterFault(true);
         kinds[kind].second(fs_, nth);
         const bool replaced = Replace("new content");
@@ -161,17 +153,54 @@ TEST_F(ReplaceFileTest, AStopAtAnyCallLeavesTheFileWholeAndTheBackupApart) {
         ASSERT_TRUE(FileExists("bank.fil"));
         const std::string now = ReadFile("bank.fil");
         EXPECT_TRUE(now == "old content" || now == "new content") << now;
-        const std::string backup = ReadFile("bank.bak");
+        std::string backup = ReadFile("bank.bak");
         EXPECT_TRUE(backup == "older" || backup == "old content") << backup;
         if (replaced) {
           EXPECT_EQ(now, "new content");
           EXPECT_EQ(backup, "old content");
         }
+        EXPECT_TRUE(SettleHeldFiles(fs_));
+        EXPECT_TRUE(testing::FilesNamedLike(".held-").empty());
+        backup = ReadFile("bank.bak");
+        if (now == "new content") EXPECT_EQ(backup, "old content");
         WriteFile("bank.fil", "changed later");
         EXPECT_EQ(ReadFile("bank.bak"), backup);
+        ASSERT_TRUE(Replace("newest"));
+        EXPECT_EQ(ReadFile("bank.bak"), "changed later");
       }
     }
   }
+}
+
+// A stopped replace's held file met by the next replace, not by a start:
+// the old content it holds takes the backup name before the replace makes
+// its own backup. A held name whose file is not the one it was named after
+// holds new content that never took the live name's place, and goes; a
+// name only like a held one is left alone.
+TEST_F(ReplaceFileTest, TheNextReplaceSettlesWhatAStopLeftHeld) {
+  WriteFile("bank.fil", "old content");
+  WriteFile("bank.bak", "older");
+  fs_.FailAllAfterFault(true);
+  fs_.FailRename(3);  // the held name's rename to the backup name
+  EXPECT_FALSE(Replace("new content"));
+  fs_.FailAllAfterFault(false);
+  fs_.ClearFaults();
+  ASSERT_EQ(testing::FilesNamedLike(".held-").size(), 1u);
+  EXPECT_EQ(ReadFile("bank.fil"), "new content");
+  EXPECT_EQ(ReadFile(testing::FilesNamedLike(".held-")[0]), "old content");
+  WriteFile("bank.bak.held-1", "never in place");
+  WriteFile("bank.bak.held-xyz", "not ours");
+  ASSERT_TRUE(Replace("newest"));
+  EXPECT_EQ(ReadFile("bank.fil"), "newest");
+  EXPECT_EQ(ReadFile("bank.bak"), "new content");
+  EXPECT_EQ(testing::FilesNamedLike(".held-"), std::vector<std::string>{"bank.bak.held-xyz"});
+
+  // Settled for this backup name only, another's stays for its own turn.
+  WriteFile("cknr.bkp.held-1", "never in place");
+  ASSERT_TRUE(Replace("again"));
+  EXPECT_TRUE(FileExists("cknr.bkp.held-1"));
+  EXPECT_TRUE(SettleHeldFiles(fs_));
+  EXPECT_FALSE(FileExists("cknr.bkp.held-1"));
 }
 
 // Each rename that replaced a file is made to last by syncing the folder
@@ -204,21 +233,31 @@ TEST_F(ReplaceFileTest, ReadyFileTakesThePlace) {
   EXPECT_EQ(ReadFile("trans.bkp"), "old");
   EXPECT_FALSE(FileExists("sort.wk3"));
 
-  WriteFile("sort.wk1", "again");
-  fs_.FailRename(2);
-  bool inPlace = true;
-  EXPECT_FALSE(ReplaceFileWith(fs_, "trans.fil", "trans.bkp", "sort.wk1", &inPlace));
-  EXPECT_EQ(ReadFile("trans.fil"), "sorted");
-  EXPECT_FALSE(inPlace);
+  // Swapped, the backup name is the last folder sync's only rename before
+  // it; copied, the backup copy has a folder sync of its own.
+  for (const auto& [exchange, lastFolderSync] : {std::pair{true, 1}, std::pair{false, 2}}) {
+    SCOPED_TRACE(PathName(exchange));
+    fs_.SetExchangeSupported(exchange);
+    WriteFile("trans.fil", "sorted");
+    WriteFile("sort.wk1", "again");
+    fs_.FailRename(2);
+    bool inPlace = true;
+    EXPECT_FALSE(ReplaceFileWith(fs_, "trans.fil", "trans.bkp", "sort.wk1", &inPlace));
+    EXPECT_EQ(ReadFile("trans.fil"), "sorted");
+    EXPECT_FALSE(inPlace);
+    EXPECT_FALSE(FileExists("sort.wk1"));
 
-  // Only the folder sync after the last rename failed: the new content is
-  // in place, and the caller is told so.
-  WriteFile("sort.wk1", "again");
-  fs_.FailSync(2, "[folder]");
-  EXPECT_FALSE(ReplaceFileWith(fs_, "trans.fil", "trans.bkp", "sort.wk1", &inPlace));
-  EXPECT_EQ(ReadFile("trans.fil"), "again");
-  EXPECT_TRUE(inPlace);
-  EXPECT_EQ(ReadFile("trans.bkp"), "sorted");
+    // Only the folder sync after the last rename failed: the new content is
+    // in place, and the caller is told so.
+    WriteFile("sort.wk1", "again");
+    fs_.FailSync(lastFolderSync, "[folder]");
+    EXPECT_FALSE(ReplaceFileWith(fs_, "trans.fil", "trans.bkp", "sort.wk1", &inPlace));
+    EXPECT_TRUE(fs_.FaultFired());
+    EXPECT_EQ(ReadFile("trans.fil"), "again");
+    EXPECT_TRUE(inPlace);
+    EXPECT_EQ(ReadFile("trans.bkp"), "sorted");
+    fs_.ClearFaults();
+  }
 }
 
 }  // namespace

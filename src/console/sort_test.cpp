@@ -458,7 +458,6 @@ TEST_F(SortTest, ProgressBoxShownDuringTheSortAndScreenRestored) {
 // A full disk, a failed sync, a failed rename or an unreadable file at any
 // point: the file stays whole under its own name and the status says so.
 TEST_F(SortTest, IoFailureLeavesTheFileWhole) {
-  faults_->SetLinksSupported(false);  // the rename steps are counted as they were
   std::string content;
   for (int i = 0; i < 200; ++i) content += Record(1024, std::to_string(199 - i), i);
   const std::vector<std::pair<const char*, std::function<void()>>> faults = {
@@ -467,8 +466,8 @@ TEST_F(SortTest, IoFailureLeavesTheFileWhole) {
       {"work file create", [&] { faults_->FailOpen(1, "sort.wk3"); }},
       {"open of the file", [&] { faults_->FailOpen(1, "test.fil"); }},
       {"sync of the result", [&] { faults_->FailSync(1); }},
-      {"file to backup", [&] { faults_->FailRename(1); }},
-      {"result to file", [&] { faults_->FailRename(2); }},
+      {"result to its held name", [&] { faults_->FailRename(1); }},
+      {"result swapped into place", [&] { faults_->FailRename(2); }},
       {"read of the file", [&] { watched_->failReadsOf = "test.fil"; }},
   };
   for (const auto& [what, arm] : faults) {

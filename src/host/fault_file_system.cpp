@@ -144,6 +144,15 @@ bool FaultFileSystem::Link(const std::string& from, const std::string& to) {
   return done;
 }
 
+FileSystem::ExchangeResult FaultFileSystem::Exchange(const std::string& a, const std::string& b) {
+  if (!exchangeSupported_) return ExchangeResult::kRefused;
+  injectedError_ = ShouldFail(kRename, a, b);
+  if (injectedError_) return ExchangeResult::kFailed;
+  const ExchangeResult done = ForwardingFileSystem::Exchange(a, b);
+  if (done == ExchangeResult::kDone) ++unsyncedRenames_;
+  return done;
+}
+
 bool FaultFileSystem::SyncFolder() {
   injectedError_ = ShouldFail(kSync, "[folder]");
   const bool done = !injectedError_ && ForwardingFileSystem::SyncFolder();

@@ -40,9 +40,9 @@ class FaultFileSystem : public ForwardingFileSystem {
   // returns kFailed with LastError 5 and touches nothing (a failed Create
   // leaves an existing file as it was).
   void FailOpen(int nth, std::string nameMatch = "");
-  // Rename, RenameOver and Link calls, counted together; the name may match
-  // either `from` or `to`. A failed one returns false with LastError 5 and
-  // moves nothing.
+  // Rename, RenameOver, Link and Exchange calls, counted together; the name
+  // may match either `from` or `to`. A failed one returns false (an
+  // exchange kFailed) with LastError 5 and moves nothing.
   void FailRename(int nth, std::string nameMatch = "");
   // Delete calls; a failed delete returns false with LastError 5.
   void FailDelete(int nth, std::string nameMatch = "");
@@ -55,8 +55,15 @@ class FaultFileSystem : public ForwardingFileSystem {
   // Makes Link answer false without trying, as on a file system that has
   // no hard links (the calls are not counted).
   void SetLinksSupported(bool on) { linksSupported_ = on; }
+  // Makes Exchange answer kRefused without trying, as on a file system that
+  // cannot swap two names (the calls are not counted).
+  void SetExchangeSupported(bool on) { exchangeSupported_ = on; }
   // Disarms every fault and forgets that one fired.
   void ClearFaults();
+  // Starts the counts of calls below from zero again.
+  void ClearCounts() {
+    for (int& count : counts_) count = 0;
+  }
 
   bool FaultFired() const { return fired_; }
   // Calls of each kind made so far (faulted ones included), over all names;
@@ -78,6 +85,7 @@ class FaultFileSystem : public ForwardingFileSystem {
   bool Rename(const std::string& from, const std::string& to) override;
   bool RenameOver(const std::string& from, const std::string& to) override;
   bool Link(const std::string& from, const std::string& to) override;
+  ExchangeResult Exchange(const std::string& a, const std::string& b) override;
   int LastError() const override { return injectedError_ ? 5 : ForwardingFileSystem::LastError(); }
   std::string LastErrorReason() const override {
     return injectedError_ ? "an injected fault" : ForwardingFileSystem::LastErrorReason();
@@ -94,6 +102,7 @@ class FaultFileSystem : public ForwardingFileSystem {
 
  private:
   bool linksSupported_ = true;
+  bool exchangeSupported_ = true;
   struct Fault {
     int nth = 0;  // 0: not armed
     int seen = 0;

@@ -80,6 +80,23 @@ class FileSystem {
     Delete(to);
     return Rename(from, to);
   }
+  // Swaps what the two existing names show, in one step: at no moment is
+  // either name missing or showing anything else. kRefused when the file
+  // system offers no such step (nothing was moved); kFailed when it does
+  // and this swap failed. The default refuses.
+  enum class ExchangeResult { kDone, kRefused, kFailed };
+  virtual ExchangeResult Exchange(const std::string& a, const std::string& b) {
+    (void)a, (void)b;
+    return ExchangeResult::kRefused;
+  }
+  // A number that tells the file now named `name` apart from every other
+  // file of the folder for as long as it exists, under whatever name (the
+  // file's serial number on its disk); false when it is not there or no
+  // such number is known. The default knows none.
+  virtual bool FileIdentity(const std::string& name, uint64_t* id) {
+    (void)name, (void)id;
+    return false;
+  }
   virtual bool Exists(const std::string& name) = 0;
   // The error of the last failed call, as a DOS-style code (2 not found,
   // 3 path not found, 5 access denied, 0 when nothing failed); shown by the

@@ -3,8 +3,8 @@
 // few calls (fault injection, counting, a test's watch on one file) derives
 // from them and overrides only those; every call it leaves alone reaches the
 // wrapped system as it would without the wrapper, the replacing rename, hard
-// links, folder sync, folder lock, read-only open and truncation included,
-// rather than falling back on FileSystem's and File's defaults.
+// links, the exchange of two names, folder sync, folder lock, read-only open and truncation
+// included, rather than falling back on FileSystem's and File's defaults.
 //
 //   class Watched : public ForwardingFileSystem {
 //    public:
@@ -65,6 +65,12 @@ class ForwardingFileSystem : public FileSystem {
   }
   bool RenameOver(const std::string& from, const std::string& to) override {
     return base_->RenameOver(from, to);
+  }
+  ExchangeResult Exchange(const std::string& a, const std::string& b) override {
+    return base_->Exchange(a, b);
+  }
+  bool FileIdentity(const std::string& name, uint64_t* id) override {
+    return base_->FileIdentity(name, id);
   }
   bool Exists(const std::string& name) override { return base_->Exists(name); }
   int LastError() const override { return base_->LastError(); }

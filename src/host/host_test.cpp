@@ -488,6 +488,11 @@ class CallLog : public FileSystem {
   bool Rename(const std::string&, const std::string&) override { return Note("Rename"); }
   bool Link(const std::string&, const std::string&) override { return Note("Link"); }
   bool RenameOver(const std::string&, const std::string&) override { return Note("RenameOver"); }
+  ExchangeResult Exchange(const std::string&, const std::string&) override {
+    Note("Exchange");
+    return ExchangeResult::kDone;
+  }
+  bool FileIdentity(const std::string&, uint64_t*) override { return Note("FileIdentity"); }
   bool Exists(const std::string&) override { return Note("Exists"); }
   int LastError() const override { return Note("LastError"); }
   std::string LastErrorReason() const override {
@@ -570,6 +575,12 @@ TEST(ForwardingFileSystemTest, EveryCallReachesTheSameCallBelow) {
       {"Rename", [&](FileSystem& fs) { fs.Rename(a, b); }},
       {"Link", [&](FileSystem& fs) { fs.Link(a, b); }},
       {"RenameOver", [&](FileSystem& fs) { fs.RenameOver(a, b); }},
+      {"Exchange", [&](FileSystem& fs) { fs.Exchange(a, b); }},
+      {"FileIdentity",
+       [&](FileSystem& fs) {
+         uint64_t id = 0;
+         fs.FileIdentity(a, &id);
+       }},
       {"Exists", [&](FileSystem& fs) { fs.Exists(a); }},
       {"LastError", [&](FileSystem& fs) { fs.LastError(); }},
       {"LastErrorReason", [&](FileSystem& fs) { fs.LastErrorReason(); }},
@@ -637,6 +648,27 @@ TEST(ForwardingFileSystemTest, EveryCallReachesTheSameCallBelow) {
       }
     });
   }
+}
+
+// The swap of two names and the serial number that follows a file from name
+// to name; names are found without regard to case, as for every call.
+TEST_F(PosixFileSystemTest, SwapsTwoNamesAndKnowsAFileUnderEither) {
+  std::unique_ptr<FileSystem> fs = NewPosixFileSystem();
+  WriteFile("TRANS.FIL", "old");
+  WriteFile("trans.tmp", "new");
+  uint64_t oldFile = 0, newFile = 0, now = 0;
+  ASSERT_TRUE(fs->FileIdentity("trans.fil", &oldFile));
+  ASSERT_TRUE(fs->FileIdentity("trans.tmp", &newFile));
+  EXPECT_NE(oldFile, newFile);
+  ASSERT_EQ(fs->Exchange("trans.tmp", "trans.fil"), FileSystem::ExchangeResult::kDone);
+  EXPECT_EQ(ReadFile("TRANS.FIL"), "new");
+  EXPECT_EQ(ReadFile("trans.tmp"), "old");
+  ASSERT_TRUE(fs->FileIdentity("trans.tmp", &now));
+  EXPECT_EQ(now, oldFile);
+  // Both names must be there; nothing moves otherwise.
+  EXPECT_EQ(fs->Exchange("trans.tmp", "missing.fil"), FileSystem::ExchangeResult::kFailed);
+  EXPECT_EQ(ReadFile("trans.tmp"), "old");
+  EXPECT_FALSE(fs->FileIdentity("missing.fil", &now));
 }
 
 // The backups folder and the conflict-copy scan read folders this way: every

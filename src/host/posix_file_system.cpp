@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -136,6 +137,29 @@ class PosixFileSystem : public FileSystem {
 
   bool RenameOver(const std::string& from, const std::string& to) override {
     return Check(::rename(Resolve(from).c_str(), Resolve(to).c_str()) == 0);
+  }
+
+  ExchangeResult Exchange(const std::string& a, const std::string& b) override {
+    if (::renameat2(AT_FDCWD, Resolve(a).c_str(), AT_FDCWD, Resolve(b).c_str(), RENAME_EXCHANGE) ==
+        0) {
+      Check(true);
+      return ExchangeResult::kDone;
+    }
+    const int err = errno;
+    Check(false);
+    // A file system (or kernel) without the exchange says so by one of
+    // these; nothing has moved then.
+    if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP || err == ENOTSUP) {
+      return ExchangeResult::kRefused;
+    }
+    return ExchangeResult::kFailed;
+  }
+
+  bool FileIdentity(const std::string& name, uint64_t* id) override {
+    struct stat st;
+    if (::stat(Resolve(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Check(false);
+    *id = static_cast<uint64_t>(st.st_ino);
+    return Check(true);
   }
 
   bool Exists(const std::string& name) override {

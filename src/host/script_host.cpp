@@ -94,6 +94,14 @@ class CountingFileSystem : public ForwardingFileSystem {
     count_();
     return ForwardingFileSystem::RenameOver(from, to);
   }
+  ExchangeResult Exchange(const std::string& a, const std::string& b) override {
+    count_();
+    return ForwardingFileSystem::Exchange(a, b);
+  }
+  bool FileIdentity(const std::string& name, uint64_t* id) override {
+    count_();
+    return ForwardingFileSystem::FileIdentity(name, id);
+  }
   bool Exists(const std::string& name) override {
     count_();
     return ForwardingFileSystem::Exists(name);

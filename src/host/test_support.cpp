@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +43,16 @@ void WriteFile(const std::string& name, const std::string& bytes) {
 }
 
 bool FileExists(const std::string& name) { return std::filesystem::exists(name); }
+
+std::vector<std::string> FilesNamedLike(const std::string& part) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(part) != std::string::npos) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 bool RunsToEnd(const std::function<void()>& run) {
   try {

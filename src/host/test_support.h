@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace norva::testing {
 
@@ -28,6 +29,8 @@ class ScopedTempDir {
 std::string ReadFile(const std::string& name, bool* exists = nullptr);
 void WriteFile(const std::string& name, const std::string& bytes);
 bool FileExists(const std::string& name);
+// The names in the current directory that contain `part`, sorted.
+std::vector<std::string> FilesNamedLike(const std::string& part);
 
 // Runs `run` (a screen or the whole program on a ScriptHost); true when it
 // came back by itself, false when its key script ran out first.

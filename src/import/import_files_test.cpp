@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/replace_file.h"
 #include "host/fault_file_system.h"
 #include "import/testutil.h"
 
@@ -129,16 +130,17 @@ TEST_F(ImportFilesTest, AChangedTransFilIsNotApplied) {
   EXPECT_FALSE(FileExists("import.log"));
 }
 
-// The machine stops at each call in turn: trans.fil is then the file as
+// The machine stops at each call in turn, whether the old trans.fil is
+// swapped out to trans.imp or copied there: trans.fil is then the file as
 // before or as after the import, whole, and an import reported as applied
-// is in the log.
+// is in the log. Started again (a swapped-out old trans.fil takes its
+// name trans.imp), every import in the log can be undone back to the file
+// as before, byte for byte.
 TEST_F(ImportFilesTest, AStopAtAnyCallLeavesTransFilAsBeforeOrAsAfter) {
   WriteTransactions({kCheck, kOther, kOpen});
   const std::string before = ReadFile("trans.fil");
   ASSERT_EQ(PlanAndApply().status, ApplyResult::kApplied);
   const std::string after = ReadFile("trans.fil");
-  const int calls[] = {faulty->Syncs(), faulty->Opens(), faulty->Renames(), faulty->Deletes(),
-                       faulty->Writes()};
   using Arm = std::function<void(FaultFileSystem&, int)>;
   const std::pair<const char*, Arm> kinds[] = {
       {"sync", [](FaultFileSystem& f, int nth) { f.FailSync(nth); }},
@@ -147,28 +149,47 @@ TEST_F(ImportFilesTest, AStopAtAnyCallLeavesTransFilAsBeforeOrAsAfter) {
       {"delete", [](FaultFileSystem& f, int nth) { f.FailDelete(nth); }},
       {"write", [](FaultFileSystem& f, int nth) { f.FailWrite(nth, WriteFault::kShort); }},
   };
-  for (size_t kind = 0; kind < std::size(kinds); ++kind) {
-    for (int nth = 1; nth <= calls[kind] + 1; ++nth) {
-      SCOPED_TRACE(std::string(kinds[kind].first) + " " + std::to_string(nth));
-      faulty->FailAllAfterFault(false);
-      faulty->ClearFaults();
-      for (const char* name :
-           {"trans.imp", "import.log", "trans.fil.new", "trans.imp.new", "import.log.new"}) {
-        std::remove(name);
-      }
-      WriteFile("trans.fil", before);
-      faulty->FailAllAfterFault(true);
-      kinds[kind].second(*faulty, nth);
-      const ApplyResult result = PlanAndApply();
-      faulty->FailAllAfterFault(false);
-      faulty->ClearFaults();
-      const std::string now = ReadFile("trans.fil");
-      EXPECT_TRUE(now == before || now == after) << now.size();
-      if (result.status == ApplyResult::kApplied) {
-        EXPECT_EQ(now, after);
+  auto reset = [&] {
+    faulty->FailAllAfterFault(false);
+    faulty->ClearFaults();
+    for (const char* name :
+         {"trans.imp", "import.log", "trans.fil.new", "trans.imp.new", "import.log.new"}) {
+      std::remove(name);
+    }
+    for (const std::string& name : testing::FilesNamedLike(".held-")) std::remove(name.c_str());
+    WriteFile("trans.fil", before);
+  };
+  for (bool exchange : {true, false}) {
+    faulty->SetExchangeSupported(exchange);
+    reset();
+    faulty->ClearCounts();
+    ASSERT_EQ(PlanAndApply().status, ApplyResult::kApplied);
+    const int calls[] = {faulty->Syncs(), faulty->Opens(), faulty->Renames(), faulty->Deletes(),
+                         faulty->Writes()};
+    for (size_t kind = 0; kind < std::size(kinds); ++kind) {
+      for (int nth = 1; nth <= calls[kind] + 1; ++nth) {
+        SCOPED_TRACE(std::string(kinds[kind].first) + " " + std::to_string(nth) +
+                     (exchange ? ", swapped" : ", copied"));
+        reset();
+        faulty->FailAllAfterFault(true);
+        kinds[kind].second(*faulty, nth);
+        const ApplyResult result = PlanAndApply();
+        faulty->FailAllAfterFault(false);
+        faulty->ClearFaults();
+        const std::string now = ReadFile("trans.fil");
+        EXPECT_TRUE(now == before || now == after) << now.size();
         std::vector<LoggedImport> logged;
         ASSERT_TRUE(ReadImportLog(*fs, &logged));
-        EXPECT_EQ(logged.size(), 1u);
+        if (result.status == ApplyResult::kApplied) {
+          EXPECT_EQ(now, after);
+          EXPECT_EQ(logged.size(), 1u);
+        }
+        EXPECT_TRUE(SettleHeldFiles(*fs));
+        if (!logged.empty()) {
+          const UndoResult undone = UndoLastImport(*fs);
+          EXPECT_EQ(undone.status, UndoResult::kUndone) << undone.message;
+          EXPECT_EQ(ReadFile("trans.fil"), before);
+        }
       }
     }
   }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/dates.h"
+#include "console/replace_file.h"
 #include "host/fault_file_system.h"
 #include "host/test_support.h"
 #include "household/testutil.h"
@@ -17,6 +18,7 @@ namespace {
 
 using testing::Cleared;
 using testing::FileExists;
+using testing::FilesNamedLike;
 using testing::ReadFile;
 using testing::TransactionBytes;
 using testing::WriteFile;
@@ -178,6 +180,7 @@ struct Household {
     for (const char* name : {"trans.fil", "trans.bkp", "trans.a85", "trans.tmp", "trans.bkp.new",
                              "yearend.job", "yearend.job.new"})
       std::remove(name);
+    for (const std::string& name : FilesNamedLike(".held-")) std::remove(name.c_str());
     WriteFile("trans.fil", kOldTrans);
     WriteFile("trans.bkp", "older");
     if (archiveThere) WriteFile("trans.a85", oldArchive);
@@ -195,10 +198,12 @@ struct Household {
   }
 
   // What the user does after a closing that failed or was stopped: the
-  // next start settles its mark, and while trans.fil is not closed yet the
-  // year is closed again. Returns what settling found.
+  // next start gives a swapped-out old trans.fil its backup name and
+  // settles the mark, and while trans.fil is not closed yet the year is
+  // closed again. Returns what settling found.
   SettleResult SettleAndCloseAgain() const {
     std::unique_ptr<FileSystem> fs = NewPosixFileSystem();
+    EXPECT_TRUE(SettleHeldFiles(*fs));
     const bool marked = FileExists("yearend.job");
     const bool oldTrans = ReadFile("trans.fil") == kOldTrans;
     const Settled settled = SettleInterruptedClosing(*fs);
@@ -220,6 +225,9 @@ struct Household {
 };
 
 using Arm = std::function<void(FaultFileSystem&, int)>;
+// With an archive there or not; the old trans.fil swapped out or copied.
+constexpr std::pair<bool, bool> kHouseholdsAndPaths[] = {
+    {true, true}, {false, true}, {true, false}, {false, false}};
 struct FaultKind {
   const char* name;
   Arm arm;
@@ -240,18 +248,21 @@ const FaultKind kFaultKinds[] = {
 // back; only the folder sync after the switch leaves the closing done.
 // Whatever the failure, settling and closing again ends as one closing.
 TEST_F(CloseYearTest, AFailureAtAnyCallLeavesEverythingAsItWas) {
-  for (bool archiveThere : {true, false}) {
+  for (const auto& [archiveThere, exchange] : kHouseholdsAndPaths) {
     const Household house{archiveThere};
     house.Write();
     FaultFileSystem counting(NewPosixFileSystem());
+    counting.SetExchangeSupported(exchange);
     ASSERT_EQ(Close("85", &counting), CloseYearResult::kDone);
     house.ExpectClosedOnce();
     for (const FaultKind& kind : kFaultKinds) {
       for (int nth = 1; nth <= (counting.*kind.count)() + 1; ++nth) {
         SCOPED_TRACE(std::string(kind.name) + " #" + std::to_string(nth) +
-                     (archiveThere ? ", archive there" : ", no archive"));
+                     (archiveThere ? ", archive there" : ", no archive") +
+                     (exchange ? ", swapped" : ", copied"));
         house.Write();
         FaultFileSystem faults(NewPosixFileSystem());
+        faults.SetExchangeSupported(exchange);
         kind.arm(faults, nth);
         const CloseYearResult result = Close("85", &faults);
         bool archiveNow = false;
@@ -293,24 +304,31 @@ TEST_F(CloseYearTest, AFailureAtAnyCallLeavesEverythingAsItWas) {
 // closing left, and closing the year again (while trans.fil is old) ends
 // as one closing: no record is archived twice.
 TEST_F(CloseYearTest, AClosingStoppedAtAnyCallAndRunAgainArchivesEachRecordOnce) {
-  for (bool archiveThere : {true, false}) {
+  for (const auto& [archiveThere, exchange] : kHouseholdsAndPaths) {
     const Household house{archiveThere};
     house.Write();
     FaultFileSystem counting(NewPosixFileSystem());
+    counting.SetExchangeSupported(exchange);
     ASSERT_EQ(Close("85", &counting), CloseYearResult::kDone);
     int undone = 0;
     for (const FaultKind& kind : kFaultKinds) {
       for (int nth = 1; nth <= (counting.*kind.count)(); ++nth) {
         SCOPED_TRACE(std::string(kind.name) + " #" + std::to_string(nth) +
-                     (archiveThere ? ", archive there" : ", no archive"));
+                     (archiveThere ? ", archive there" : ", no archive") +
+                     (exchange ? ", swapped" : ", copied"));
         house.Write();
         FaultFileSystem faults(NewPosixFileSystem());
+        faults.SetExchangeSupported(exchange);
         faults.FailAllAfterFault(true);
         kind.arm(faults, nth);
         Close("85", &faults);
         ASSERT_TRUE(FileExists("trans.fil"));
         const std::string now = ReadFile("trans.fil");
         const std::string archive = ReadFile("trans.a85");
+        // Swapped, the old trans.fil may be under its held name until the
+        // next start.
+        std::unique_ptr<FileSystem> started = NewPosixFileSystem();
+        EXPECT_TRUE(SettleHeldFiles(*started));
         if (now == kNewTrans) {
           EXPECT_EQ(archive, house.After());
           EXPECT_EQ(ReadFile("trans.bkp"), kOldTrans);
@@ -375,7 +393,8 @@ TEST_F(CloseYearTest, ASwitchFailedHalfWayPutsTransFilBack) {
   const Household house{true};
   house.Write();
   NoReplacingRename faults(NewPosixFileSystem());
-  faults.FailRename(1, "trans.tmp");
+  faults.SetExchangeSupported(false);
+  faults.FailRename(3, "trans.tmp");  // after its held name and back
   EXPECT_EQ(Close("85", &faults), CloseYearResult::kFailed);
   EXPECT_EQ(ReadFile("trans.fil"), kOldTrans);
   EXPECT_EQ(ReadFile("trans.a85"), house.Before());
@@ -387,8 +406,11 @@ TEST_F(CloseYearTest, AStopInsideASwitchWithoutReplacingRenameIsFinished) {
   const Household house{true};
   house.Write();
   NoReplacingRename faults(NewPosixFileSystem());
+  // A file system without a replacing rename cannot swap names either.
+  // trans.tmp goes to its held name and back before the rename.
+  faults.SetExchangeSupported(false);
   faults.FailAllAfterFault(true);
-  faults.FailRename(1, "trans.tmp");
+  faults.FailRename(3, "trans.tmp");
   Close("85", &faults);
   EXPECT_FALSE(FileExists("trans.fil"));
   EXPECT_TRUE(FileExists("trans.tmp"));

@@ -119,21 +119,29 @@ TEST_F(YearEndTest, RefusedClosingsSayWhy) {
   EXPECT_EQ(ReadFile("trans.fil"), kCleared85);
   EXPECT_FALSE(FileExists("trans.a84"));
 
-  // Only the folder sync after the switch failed (the fourth: after the
-  // mark's, the new archive's and the backup's): the closing is done but may
+  // Only the folder sync after the switch failed (the third: after the
+  // mark's and the new archive's; the fourth where the old trans.fil is
+  // copied to trans.bkp, which has its own): the closing is done but may
   // not last a power loss, and the user is told. Its mark stays until the
   // next Z01 finds trans.fil replaced.
-  faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
-  faults->FailSync(4, "[folder]");
-  EXPECT_FALSE(Run("G86<Enter>", std::move(faults)));
-  EXPECT_EQ(Message(), "Year End Done - Folder Sync Failed    ");
-  EXPECT_EQ(ReadFile("trans.a86"), kCleared85);
-  EXPECT_EQ(ReadFile("trans.bkp"), kCleared85);
-  EXPECT_TRUE(FileExists("yearend.job"));
-  EXPECT_FALSE(Run(""));
-  EXPECT_EQ(Message(), "Year End 86 interrupted - finished    ");
-  EXPECT_FALSE(FileExists("yearend.job"));
-  EXPECT_EQ(ReadFile("trans.a86"), kCleared85);
+  for (const auto& [exchange, lastFolderSync] : {std::pair{true, 3}, std::pair{false, 4}}) {
+    SCOPED_TRACE(exchange ? "swapped" : "copied");
+    std::remove("trans.a86");
+    std::remove("trans.bkp");
+    WriteFile("trans.fil", kCleared85);
+    faults = std::make_unique<FaultFileSystem>(NewPosixFileSystem());
+    faults->SetExchangeSupported(exchange);
+    faults->FailSync(lastFolderSync, "[folder]");
+    EXPECT_FALSE(Run("G86<Enter>", std::move(faults)));
+    EXPECT_EQ(Message(), "Year End Done - Folder Sync Failed    ");
+    EXPECT_EQ(ReadFile("trans.a86"), kCleared85);
+    EXPECT_EQ(ReadFile("trans.bkp"), kCleared85);
+    EXPECT_TRUE(FileExists("yearend.job"));
+    EXPECT_FALSE(Run(""));
+    EXPECT_EQ(Message(), "Year End 86 interrupted - finished    ");
+    EXPECT_FALSE(FileExists("yearend.job"));
+    EXPECT_EQ(ReadFile("trans.a86"), kCleared85);
+  }
 }
 
 // A closing stopped part way is settled when Z01 is entered, before the
