@@ -1,5 +1,7 @@
 #include "household/bank_balances.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace norva {
@@ -32,15 +34,50 @@ void CountTransaction(const TransactionRecord& record, OtherTypes other, BankBal
 
 namespace {
 
+constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+constexpr int64_t kAmountModulus = 1000000000;  // 10^kAmountDigits
+
 // True when every place of the 9-digit amount holds a value 0-9 (digits
 // and spaces): its widened sum into a field of digits is then plain decimal
 // arithmetic, and sums of such may be taken in any order.
 bool IsDecimalAmount(const char* amount) {
-  unsigned foreign = 0;
-  for (int i = 0; i < kAmountDigits; ++i) {
-    foreign |= (static_cast<unsigned>(static_cast<unsigned char>(amount[i]) & 0x0F) + 6) & 0x10;
+  uint64_t word;
+  std::memcpy(&word, amount, sizeof word);
+  const uint64_t foreign = ((word & (kEachByte * 0x0F)) + kEachByte * 6) & (kEachByte * 0x10);
+  return foreign == 0 && (static_cast<unsigned char>(amount[8]) & 0x0F) < 10;
+}
+
+// What such an amount adds: its places' values as one number, less 10^9
+// when it begins with the sign digit, as the widening by nines makes it.
+int64_t DecimalValue(const char* amount) {
+  uint64_t value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The first eight places pairwise, then in fours, then all eight.
+    uint64_t word;
+    std::memcpy(&word, amount, sizeof word);
+    word &= kEachByte * 0x0F;
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFULL;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFULL;
+    value = (word * 10000 + (word >> 32)) & 0xFFFFFFFFULL;
+  } else {
+    for (int i = 0; i < 8; ++i) value = value * 10 + (static_cast<unsigned char>(amount[i]) & 0x0F);
   }
-  return foreign == 0;
+  value = value * 10 + (static_cast<unsigned char>(amount[8]) & 0x0F);
+  return static_cast<int64_t>(value) - (IsNegativeDigits(amount) ? kAmountModulus : 0);
+}
+
+// `sum` into the wide field, modulo 10^kWideDigits as the field's own
+// additions go.
+void AddSumToWide(int64_t sum, char* wide) {
+  constexpr int64_t kWideModulus = 1000000000000000000LL;
+  static_assert(kWideDigits == 18);
+  uint64_t rest = static_cast<uint64_t>((sum % kWideModulus + kWideModulus) % kWideModulus);
+  char digits[kWideDigits];
+  for (int i = kWideDigits - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  WideAmountRef::At(wide) += WideAmount(digits);
 }
 
 }  // namespace
@@ -61,12 +98,10 @@ void BankBalancePass::Count(const TransactionRecord& record) {
     std::memcpy(counted_[bank], balances_.balance[bank], kWideDigits);
     return;
   }
-  char* balance = balances_.balance[bank];
-  if (subtracts) {
-    SubtractFromWide(record.amount, balance);
-  } else {
-    AddToWide(record.amount, balance);
-  }
+  const int64_t value = DecimalValue(record.amount);
+  pending_[bank] += subtracts ? -value : value;
+  // Each amount moves a sum by less than 10^9: this many cannot overflow.
+  if (++pendingCount_ == kMostPending) AddPending();
 }
 
 const BankBalances& BankBalancePass::Result() {
@@ -78,11 +113,20 @@ const BankBalances& BankBalancePass::Result() {
 // in since `counted_` is a sum of decimal amounts: the total takes in the
 // same sum as the difference.
 void BankBalancePass::BringTotalUpToDate() {
+  AddPending();
   for (int bank = 0; bank < kBankCount; ++bank) {
     WideAmountRef(balances_.total) +=
         WideAmount(balances_.balance[bank]) - WideAmount(counted_[bank]);
     std::memcpy(counted_[bank], balances_.balance[bank], kWideDigits);
   }
+}
+
+void BankBalancePass::AddPending() {
+  for (int bank = 0; bank < kBankCount; ++bank) {
+    if (pending_[bank] != 0) AddSumToWide(pending_[bank], balances_.balance[bank]);
+    pending_[bank] = 0;
+  }
+  pendingCount_ = 0;
 }
 
 }  // namespace norva

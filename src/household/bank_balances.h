@@ -8,6 +8,8 @@
 // modulo 10^9 agree).
 #pragma once
 
+#include <cstdint>
+
 #include "console/digit_string.h"
 #include "household/files.h"
 
@@ -43,7 +45,9 @@ void CountTransaction(const TransactionRecord& record, OtherTypes other, BankBal
 // balances and total at every Result(). The total is brought up to date
 // from the banks' balances when asked for (and before any amount that holds
 // a byte other than a digit or a space, whose place-by-place sum depends on
-// what it is added to), so each record costs one wide addition, not two.
+// what it is added to). The balances themselves take in the amounts of
+// digits and spaces as binary sums, added into the wide fields only then,
+// so that a record costs one addition of integers.
 class BankBalancePass {
  public:
   explicit BankBalancePass(OtherTypes other);
@@ -53,11 +57,17 @@ class BankBalancePass {
 
  private:
   void BringTotalUpToDate();
+  // The binary sums into the balances.
+  void AddPending();
 
   OtherTypes other_;
   BankBalances balances_;
   // Each balance as it stood when the total last took it in.
   char counted_[kBankCount][kWideDigits];
+  // What each balance has yet to take in, of amounts of digits and spaces.
+  int64_t pending_[kBankCount] = {};
+  int64_t pendingCount_ = 0;
+  static constexpr int64_t kMostPending = int64_t{1} << 32;
 };
 
 }  // namespace norva

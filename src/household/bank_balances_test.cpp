@@ -108,6 +108,9 @@ TEST(BankBalancesPass, AWholePassGivesWhatCountingEachRecordGives) {
       if (random() % 3 == 0) r.amount[0] = '9';
       if (random() % 2000 == 0) r.amount[random() % kAmountDigits] = static_cast<char>(random());
       if (random() % 500 == 0) r.amount[random() % kAmountDigits] = ' ';
+      // Bytes whose low half reads as a place value 0-9, a '9'-like first
+      // place among them, count as those values, not as a sign.
+      if (random() % 300 == 0) r.amount[random() % 3] = ")I@A"[random() % 4];
       r.type = "CDISCDISX"[random() % 9];
       r.bankNumber = static_cast<char>(random() % 50 == 0 ? '0' : '1' + random() % 9);
       CountTransaction(r, other, each);
