@@ -21,7 +21,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -72,6 +74,38 @@ void NegateDigits(char* first, int n);
 
 // True when the field reads as negative (its first character is '9').
 inline bool IsNegativeDigits(const char* first) { return *first == '9'; }
+
+// For passes that sum many amounts as integers and add the sum into a
+// field only at the end: true when each of the kAmountDigits places at
+// `first` holds a place value 0-9 (digits, spaces and the like). The
+// place-by-place sum of such amounts into a field of digits is plain
+// decimal arithmetic, so their sums may be taken in any order and at once.
+inline bool IsDecimalAmount(const char* first) {
+  constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+  uint64_t word;
+  std::memcpy(&word, first, sizeof word);
+  const uint64_t over9 = ((word & (kEachByte * 0x0F)) + kEachByte * 6) & (kEachByte * 0x10);
+  return over9 == 0 && (static_cast<unsigned char>(first[8]) & 0x0F) < 10;
+}
+
+// The place values of such an amount as one unsigned number (0 to
+// 10^9 - 1): the first eight places pairwise, then in fours, then at once.
+inline uint64_t DecimalAmountValue(const char* first) {
+  static_assert(kAmountDigits == 9);
+  constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+  uint64_t value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t word;
+    std::memcpy(&word, first, sizeof word);
+    word &= kEachByte * 0x0F;
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFULL;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFULL;
+    value = (word * 10000 + (word >> 32)) & 0xFFFFFFFFULL;
+  } else {
+    for (int i = 0; i < 8; ++i) value = value * 10 + (static_cast<unsigned char>(first[i]) & 0x0F);
+  }
+  return value * 10 + (static_cast<unsigned char>(first[8]) & 0x0F);
+}
 
 // dest (9 characters) = floor((a * b + 500000) / 10^6) mod 10^9, with a and b
 // 9-digit fields (first characters) taken as unsigned. With da and db

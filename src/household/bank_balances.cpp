@@ -1,6 +1,5 @@
 #include "household/bank_balances.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -34,36 +33,13 @@ void CountTransaction(const TransactionRecord& record, OtherTypes other, BankBal
 
 namespace {
 
-constexpr uint64_t kEachByte = 0x0101010101010101ULL;
 constexpr int64_t kAmountModulus = 1000000000;  // 10^kAmountDigits
 
-// True when every place of the 9-digit amount holds a value 0-9 (digits
-// and spaces): its widened sum into a field of digits is then plain decimal
-// arithmetic, and sums of such may be taken in any order.
-bool IsDecimalAmount(const char* amount) {
-  uint64_t word;
-  std::memcpy(&word, amount, sizeof word);
-  const uint64_t foreign = ((word & (kEachByte * 0x0F)) + kEachByte * 6) & (kEachByte * 0x10);
-  return foreign == 0 && (static_cast<unsigned char>(amount[8]) & 0x0F) < 10;
-}
-
-// What such an amount adds: its places' values as one number, less 10^9
+// What an amount IsDecimalAmount accepts adds: its place values less 10^9
 // when it begins with the sign digit, as the widening by nines makes it.
 int64_t DecimalValue(const char* amount) {
-  uint64_t value = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // The first eight places pairwise, then in fours, then all eight.
-    uint64_t word;
-    std::memcpy(&word, amount, sizeof word);
-    word &= kEachByte * 0x0F;
-    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FFULL;
-    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFFULL;
-    value = (word * 10000 + (word >> 32)) & 0xFFFFFFFFULL;
-  } else {
-    for (int i = 0; i < 8; ++i) value = value * 10 + (static_cast<unsigned char>(amount[i]) & 0x0F);
-  }
-  value = value * 10 + (static_cast<unsigned char>(amount[8]) & 0x0F);
-  return static_cast<int64_t>(value) - (IsNegativeDigits(amount) ? kAmountModulus : 0);
+  return static_cast<int64_t>(DecimalAmountValue(amount)) -
+         (IsNegativeDigits(amount) ? kAmountModulus : 0);
 }
 
 // `sum` into the wide field, modulo 10^kWideDigits as the field's own

@@ -46,19 +46,68 @@ void CategorySummaryTable::IndexCodes() {
   }
 }
 
+uint32_t CategorySummaryTable::IndexOf(const char* code) const {
+  return firstWith_.empty() ? 0 : firstWith_[CodeKey(code)];
+}
+
 SummaryEntry* CategorySummaryTable::Find(const char* code) {
-  if (firstWith_.empty()) return nullptr;
-  const uint32_t at = firstWith_[CodeKey(code)];
+  AddPending();
+  const uint32_t at = IndexOf(code);
   return at == 0 ? nullptr : &entries_[at - 1];
+}
+
+std::span<SummaryEntry> CategorySummaryTable::Entries() {
+  AddPending();
+  return {entries_, count_};
+}
+
+const char (&CategorySummaryTable::GrandTotal())[kAmountDigits] {
+  AddPending();
+  return grandTotal_;
 }
 
 void CategorySummaryTable::Count(const TransactionRecord& r) {
   if (r.categoryCode[0] == ' ' && r.categoryCode[1] == ' ') return;
-  SummaryEntry* entry = Find(r.categoryCode);
-  if (!entry) return;
-  // Straight from the record's field: a copy of it would only be read back.
-  digit_places::Add<kAmountDigits>(r.amount, entry->actualTotal);
-  digit_places::Add<kAmountDigits>(r.amount, grandTotal);
+  const uint32_t at = IndexOf(r.categoryCode);
+  if (at == 0) return;
+  if (!IsDecimalAmount(r.amount)) {
+    // Its place-by-place sum depends on what it is added to: everything
+    // before it goes in first.
+    AddPending();
+    digit_places::Add<kAmountDigits>(r.amount, entries_[at - 1].actualTotal);
+    digit_places::Add<kAmountDigits>(r.amount, grandTotal_);
+    return;
+  }
+  const uint64_t value = DecimalAmountValue(r.amount);
+  pending_[at - 1] += value;
+  grandPending_ += value;
+  // Each amount is below 10^9: this many cannot overflow.
+  if (++pendingCount_ == kMostPending) AddPending();
+}
+
+namespace {
+
+// `sum` into the 9-digit field, modulo 10^9 as the field's own additions go.
+void AddSumToField(uint64_t sum, char* field) {
+  char digits[kAmountDigits];
+  for (int i = kAmountDigits - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + sum % 10);
+    sum /= 10;
+  }
+  digit_places::Add<kAmountDigits>(digits, field);
+}
+
+}  // namespace
+
+void CategorySummaryTable::AddPending() {
+  if (pendingCount_ == 0) return;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    if (pending_[i] != 0) AddSumToField(pending_[i], entries_[i].actualTotal);
+    pending_[i] = 0;
+  }
+  AddSumToField(grandPending_, grandTotal_);
+  grandPending_ = 0;
+  pendingCount_ = 0;
 }
 
 SummaryResult LoadSummaryCategories(Host& host, CategorySummaryTable& table,
@@ -67,7 +116,10 @@ SummaryResult LoadSummaryCategories(Host& host, CategorySummaryTable& table,
   table.entries_ = nullptr;
   table.count_ = 0;
   table.firstWith_.clear();
-  std::memset(table.grandTotal, '0', sizeof table.grandTotal);
+  table.pending_.clear();
+  table.grandPending_ = 0;
+  table.pendingCount_ = 0;
+  std::memset(table.grandTotal_, '0', sizeof table.grandTotal_);
 
   // The table has room for every live category the file holds (a file
   // written elsewhere may hold more than the category menu lets one add),
@@ -100,6 +152,7 @@ SummaryResult LoadSummaryCategories(Host& host, CategorySummaryTable& table,
   }
   categories.Close();
   table.count_ = count;
+  table.pending_.assign(count, 0);
   std::memset(table.block_.get() + count * sizeof(SummaryEntry), DeletedMark, 2);
   table.IndexCodes();
   return SummaryResult::kOk;

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "console/digits.h"
 #include "host/host.h"
 #include "household/files.h"
 
@@ -45,17 +46,18 @@ enum class SummaryResult {
 // categories the file held when it was built.
 class CategorySummaryTable {
  public:
-  std::span<SummaryEntry> Entries() { return {entries_, count_}; }
+  // The entries with their totals so far.
+  std::span<SummaryEntry> Entries();
   // The first entry with this code, or nullptr. Codes are compared within
   // the entries only, so no code (FF FF included) finds the end mark.
   SummaryEntry* Find(const char* code);
+  // The sum of every amount counted, 9 digits.
+  const char (&GrandTotal())[kAmountDigits];
   // Adds `r`'s amount, whatever its type, to the first entry with its
   // category code and to the grand total; a blank code or one of no live
   // category counts nowhere. The pass of SumCategories, for callers that
   // read trans.fil themselves and feed it other sums on the way.
   void Count(const TransactionRecord& r);
-
-  char grandTotal[9] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
 
  private:
   friend SummaryResult LoadSummaryCategories(Host&, CategorySummaryTable&, const char**);
@@ -63,6 +65,17 @@ class CategorySummaryTable {
                                      const char**);
   // Sets up `firstWith_` for the entries now in the table.
   void IndexCodes();
+  // 1 + the index of the first entry with `code`, or 0.
+  uint32_t IndexOf(const char* code) const;
+  // The integer sums of amounts of place values 0-9 into the totals.
+  void AddPending();
+
+  char grandTotal_[kAmountDigits] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
+  // What each entry's total and the grand total have yet to take in.
+  std::vector<uint64_t> pending_;
+  uint64_t grandPending_ = 0;
+  int64_t pendingCount_ = 0;
+  static constexpr int64_t kMostPending = int64_t{1} << 32;
 
   std::unique_ptr<uint8_t[]> block_;
   SummaryEntry* entries_ = nullptr;

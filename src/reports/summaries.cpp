@@ -57,7 +57,7 @@ void PrintCategorySummary(Norva& n, SummaryScope scope) {
   PrintBlankLine(n);
   ClearPrintLine(n);
   PutPrintText(n, 5, "TOTAL");
-  PutPrintAmount(n, 41, Amount(table.grandTotal));
+  PutPrintAmount(n, 41, Amount(table.GrandTotal()));
   PrintTheLine(n);
   pages.End();
   EndPrintJob(n);
