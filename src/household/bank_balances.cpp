@@ -61,12 +61,20 @@ void AddSumToWide(int64_t sum, char* wide) {
 BankBalancePass::BankBalancePass(OtherTypes other) : other_(other) {
   ClearBankBalances(balances_);
   std::memset(counted_, '0', sizeof counted_);
+  for (int type = 0; type < 256; ++type) {
+    const char letter = static_cast<char>(type);
+    signOf_[type] = SubtractsFromBalance(letter)                            ? -1
+                    : AddsToBalance(letter) || other_ == OtherTypes::kAdded ? 1
+                                                                            : 0;
+  }
 }
 
 void BankBalancePass::Count(const TransactionRecord& record) {
   if (record.bankNumber < '1' || record.bankNumber > '9') return;
-  const bool subtracts = SubtractsFromBalance(record.type);
-  if (!subtracts && !AddsToBalance(record.type) && other_ != OtherTypes::kAdded) return;
+  // One look-up for the type letter: the letters of a register come in no
+  // order a branch could learn.
+  const int sign = signOf_[static_cast<unsigned char>(record.type)];
+  if (sign == 0) return;
   const int bank = record.bankNumber - '1';
   if (!IsDecimalAmount(record.amount)) {
     BringTotalUpToDate();
@@ -74,8 +82,7 @@ void BankBalancePass::Count(const TransactionRecord& record) {
     std::memcpy(counted_[bank], balances_.balance[bank], kWideDigits);
     return;
   }
-  const int64_t value = DecimalValue(record.amount);
-  pending_[bank] += subtracts ? -value : value;
+  pending_[bank] += sign * DecimalValue(record.amount);
   // Each amount moves a sum by less than 10^9: this many cannot overflow.
   if (++pendingCount_ == kMostPending) AddPending();
 }

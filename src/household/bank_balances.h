@@ -67,6 +67,8 @@ class BankBalancePass {
   // What each balance has yet to take in, of amounts of digits and spaces.
   int64_t pending_[kBankCount] = {};
   int64_t pendingCount_ = 0;
+  // -1, 1 or 0 (not counted) for each type letter.
+  int8_t signOf_[256];
   static constexpr int64_t kMostPending = int64_t{1} << 32;
 };
 
