@@ -72,14 +72,38 @@ Answer AskCleared(Norva& n, const TransactionRecord& r) {
 }
 
 // The cleared sum: deposits and interest add, checks and service charges
-// subtract, any other letter is left out.
-void AddCleared(const TransactionRecord& r, char (&cleared)[9]) {
-  if (AddsToBalance(r.type)) {
-    AmountRef(cleared) += Amount(r.amount);
-  } else if (SubtractsFromBalance(r.type)) {
-    AmountRef(cleared) -= Amount(r.amount);
+// subtract, any other letter is left out. Amounts of place values 0-9 are
+// summed as an integer, which `cleared` takes in (modulo 10^9, as its own
+// additions go) before any other amount and at the end.
+class ClearedSum {
+ public:
+  explicit ClearedSum(char (&cleared)[9]) : cleared_(cleared) {}
+  ~ClearedSum() { TakeIn(); }
+  void Add(const TransactionRecord& r) {
+    const int sign = AddsToBalance(r.type) ? 1 : SubtractsFromBalance(r.type) ? -1 : 0;
+    if (sign == 0) return;
+    if (IsDecimalAmount(r.amount) && pending_ > -kBound && pending_ < kBound) {
+      pending_ += sign * static_cast<int64_t>(DecimalAmountValue(r.amount));
+      return;
+    }
+    TakeIn();
+    if (sign > 0) {
+      AmountRef(cleared_) += Amount(r.amount);
+    } else {
+      AmountRef(cleared_) -= Amount(r.amount);
+    }
   }
-}
+
+ private:
+  void TakeIn() {
+    digit_places::AddIntegerSum<kAmountDigits>(pending_, cleared_);
+    pending_ = 0;
+  }
+  // Far from what an int64_t holds, however many amounts come.
+  static constexpr int64_t kBound = int64_t{4} << 60;
+  char (&cleared_)[9];
+  int64_t pending_ = 0;
+};
 
 void ShowResult(Norva& n, const char (&statement)[9], const char (&cleared)[9]) {
   ShowHeader(n, "A062");
@@ -100,6 +124,7 @@ enum class Walk { kEnd, kRestart, kFailed };
 // current bank and summing the cleared ones.
 Walk WalkTransactions(Norva& n, CheckbookSession& s, char (&cleared)[9]) {
   if (!ReopenTransactions(n, s)) return Walk::kFailed;
+  ClearedSum sum(cleared);
   TransactionRecord r;
   while (ReadNextTransaction(*s.trans, r)) {
     if (r.bankNumber != n.currentBank) continue;
@@ -115,7 +140,7 @@ Walk WalkTransactions(Norva& n, CheckbookSession& s, char (&cleared)[9]) {
           break;
       }
     }
-    AddCleared(r, cleared);
+    sum.Add(r);
   }
   return Walk::kEnd;
 }

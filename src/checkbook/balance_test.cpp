@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "checkbook/checkbook_menu.h"
+#include "console/digit_string.h"
 #include "console/testutil.h"
 #include "household/testutil.h"
 
@@ -115,6 +117,34 @@ TEST_F(BalanceTest, OverlongStatementIsRefusedAndAskedAgain) {
   EXPECT_EQ(host_->Beeps(), 2);
   EXPECT_EQ(StatementShown(), "     99.99 ");
   EXPECT_EQ(ReadFile("trans.fil"), kDeposit);
+}
+
+// The cleared sum of many items is what adding and subtracting each amount
+// in turn, place by place, gives, amounts with foreign bytes among them
+// (their place-by-place sums depend on what they meet). Shown through a
+// file of one deposit of that sum.
+TEST_F(BalanceTest, TheClearedSumIsTheSumOfEachItemInTurn) {
+  std::mt19937 random(5);
+  std::string file;
+  char expected[9];
+  std::memset(expected, '0', sizeof expected);
+  for (int i = 0; i < 3000; ++i) {
+    std::string amount(9, '0');
+    for (char& c : amount) c = static_cast<char>('0' + random() % 10);
+    if (random() % 40 == 0) amount[random() % 9] = ":?@ )"[random() % 5];
+    const char type = "CDISX"[random() % 5];
+    file += Item("030190", "00000", "Item", amount, type, 'Y', random() % 4 == 0 ? '2' : '1');
+    if (file[file.size() - 5] != '1') continue;
+    if (AddsToBalance(type)) digit_places::Add<9>(amount.data(), expected);
+    if (SubtractsFromBalance(type)) digit_places::Subtract<9>(amount.data(), expected);
+  }
+  WriteFile("trans.fil", file);
+  EXPECT_FALSE(Run("1<Enter>"));
+  ASSERT_EQ(Id(), "A062 ");
+  const std::string summed = ClearedShown();
+  WriteFile("trans.fil", Item("030190", "00000", "Sum", std::string(expected, 9), 'D', 'Y', '1'));
+  EXPECT_FALSE(Run("1<Enter>"));
+  EXPECT_EQ(ClearedShown(), summed);
 }
 
 }  // namespace

@@ -62,6 +62,23 @@ inline void Widen(const char* narrow, char* wide) {
   std::memcpy(wide + N - M, narrow, M);
 }
 
+// field += sum for a sum of amounts taken as integers (IsDecimalAmount,
+// DecimalAmountValue): the field, digits only, takes it in modulo 10^N as
+// its own additions would have, one amount at a time. N is at most 18.
+template <int N>
+inline void AddIntegerSum(int64_t sum, char* field) {
+  static_assert(N >= 1 && N <= 18);
+  int64_t modulus = 1;
+  for (int i = 0; i < N; ++i) modulus *= 10;
+  uint64_t rest = static_cast<uint64_t>((sum % modulus + modulus) % modulus);
+  char digits[N];
+  for (int i = N - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  Add<N>(digits, field);
+}
+
 }  // namespace digit_places
 
 template <int N, int D>

@@ -42,20 +42,6 @@ int64_t DecimalValue(const char* amount) {
          (IsNegativeDigits(amount) ? kAmountModulus : 0);
 }
 
-// `sum` into the wide field, modulo 10^kWideDigits as the field's own
-// additions go.
-void AddSumToWide(int64_t sum, char* wide) {
-  constexpr int64_t kWideModulus = 1000000000000000000LL;
-  static_assert(kWideDigits == 18);
-  uint64_t rest = static_cast<uint64_t>((sum % kWideModulus + kWideModulus) % kWideModulus);
-  char digits[kWideDigits];
-  for (int i = kWideDigits - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  }
-  WideAmountRef::At(wide) += WideAmount(digits);
-}
-
 }  // namespace
 
 BankBalancePass::BankBalancePass(OtherTypes other) : other_(other) {
@@ -106,7 +92,9 @@ void BankBalancePass::BringTotalUpToDate() {
 
 void BankBalancePass::AddPending() {
   for (int bank = 0; bank < kBankCount; ++bank) {
-    if (pending_[bank] != 0) AddSumToWide(pending_[bank], balances_.balance[bank]);
+    if (pending_[bank] != 0) {
+      digit_places::AddIntegerSum<kWideDigits>(pending_[bank], balances_.balance[bank]);
+    }
     pending_[bank] = 0;
   }
   pendingCount_ = 0;

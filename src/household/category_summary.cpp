@@ -78,34 +78,22 @@ void CategorySummaryTable::Count(const TransactionRecord& r) {
     digit_places::Add<kAmountDigits>(r.amount, grandTotal_);
     return;
   }
-  const uint64_t value = DecimalAmountValue(r.amount);
+  const auto value = static_cast<int64_t>(DecimalAmountValue(r.amount));
   pending_[at - 1] += value;
   grandPending_ += value;
   // Each amount is below 10^9: this many cannot overflow.
   if (++pendingCount_ == kMostPending) AddPending();
 }
 
-namespace {
-
-// `sum` into the 9-digit field, modulo 10^9 as the field's own additions go.
-void AddSumToField(uint64_t sum, char* field) {
-  char digits[kAmountDigits];
-  for (int i = kAmountDigits - 1; i >= 0; --i) {
-    digits[i] = static_cast<char>('0' + sum % 10);
-    sum /= 10;
-  }
-  digit_places::Add<kAmountDigits>(digits, field);
-}
-
-}  // namespace
-
 void CategorySummaryTable::AddPending() {
   if (pendingCount_ == 0) return;
   for (size_t i = 0; i < pending_.size(); ++i) {
-    if (pending_[i] != 0) AddSumToField(pending_[i], entries_[i].actualTotal);
+    if (pending_[i] != 0) {
+      digit_places::AddIntegerSum<kAmountDigits>(pending_[i], entries_[i].actualTotal);
+    }
     pending_[i] = 0;
   }
-  AddSumToField(grandPending_, grandTotal_);
+  digit_places::AddIntegerSum<kAmountDigits>(grandPending_, grandTotal_);
   grandPending_ = 0;
   pendingCount_ = 0;
 }

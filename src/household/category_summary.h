@@ -72,8 +72,8 @@ class CategorySummaryTable {
 
   char grandTotal_[kAmountDigits] = {'0', '0', '0', '0', '0', '0', '0', '0', '0'};
   // What each entry's total and the grand total have yet to take in.
-  std::vector<uint64_t> pending_;
-  uint64_t grandPending_ = 0;
+  std::vector<int64_t> pending_;
+  int64_t grandPending_ = 0;
   int64_t pendingCount_ = 0;
   static constexpr int64_t kMostPending = int64_t{1} << 32;
 
