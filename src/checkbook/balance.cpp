@@ -125,20 +125,26 @@ enum class Walk { kEnd, kRestart, kFailed };
 Walk WalkTransactions(Norva& n, CheckbookSession& s, char (&cleared)[9]) {
   if (!ReopenTransactions(n, s)) return Walk::kFailed;
   ClearedSum sum(cleared);
-  TransactionRecord r;
-  while (ReadNextTransaction(*s.trans, r)) {
-    if (r.bankNumber != n.currentBank) continue;
-    if (r.clearFlag != 'Y') {
-      switch (AskCleared(n, r)) {
-        case Answer::kEscape:
-          return Walk::kRestart;
-        case Answer::kNotCleared:
-          continue;
-        case Answer::kCleared:
-          r.clearFlag = 'Y';
-          RewriteTransaction(*s.trans, r);
-          break;
-      }
+  // Each record is looked at where it lies in the read buffer; only one
+  // that is asked about is copied out.
+  while (const char* next = s.trans->NextInPlace()) {
+    const auto* in = reinterpret_cast<const TransactionRecord*>(next);
+    if (in->bankNumber != n.currentBank) continue;
+    if (in->clearFlag == 'Y') {
+      sum.Add(*in);
+      continue;
+    }
+    TransactionRecord r;
+    std::memcpy(&r, in, sizeof r);
+    switch (AskCleared(n, r)) {
+      case Answer::kEscape:
+        return Walk::kRestart;
+      case Answer::kNotCleared:
+        continue;
+      case Answer::kCleared:
+        r.clearFlag = 'Y';
+        RewriteTransaction(*s.trans, r);
+        break;
     }
     sum.Add(r);
   }
