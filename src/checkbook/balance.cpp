@@ -80,7 +80,7 @@ class ClearedSum {
   explicit ClearedSum(char (&cleared)[9]) : cleared_(cleared) {}
   ~ClearedSum() { TakeIn(); }
   void Add(const TransactionRecord& r) {
-    const int sign = AddsToBalance(r.type) ? 1 : SubtractsFromBalance(r.type) ? -1 : 0;
+    const int sign = BalanceSign(r.type);
     if (sign == 0) return;
     if (IsDecimalAmount(r.amount) && pending_ > -kBound && pending_ < kBound) {
       pending_ += sign * static_cast<int64_t>(DecimalAmountValue(r.amount));

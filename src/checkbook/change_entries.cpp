@@ -327,9 +327,13 @@ Decision ChangeEntry(Norva& n, TransactionRecord& r) {
 // reached (or it could not be opened), true to go back to the type prompt.
 bool SearchAndChange(Norva& n, CheckbookSession& s, char type, const Criteria& c) {
   if (!ReopenTransactions(n, s)) return false;
-  TransactionRecord r;
-  while (ReadNextTransaction(*s.trans, r)) {
-    if (!Matches(r, n.currentBank, type, c)) continue;
+  // Each record is tried where it lies in the read buffer; only a match
+  // is copied out to be changed.
+  while (const char* next = s.trans->NextInPlace()) {
+    const auto* in = reinterpret_cast<const TransactionRecord*>(next);
+    if (!Matches(*in, n.currentBank, type, c)) continue;
+    TransactionRecord r;
+    std::memcpy(&r, in, sizeof r);
     switch (ChangeEntry(n, r)) {
       case Decision::kAccept:
         RewriteTransaction(*s.trans, r);

@@ -48,10 +48,8 @@ BankBalancePass::BankBalancePass(OtherTypes other) : other_(other) {
   ClearBankBalances(balances_);
   std::memset(counted_, '0', sizeof counted_);
   for (int type = 0; type < 256; ++type) {
-    const char letter = static_cast<char>(type);
-    signOf_[type] = SubtractsFromBalance(letter)                            ? -1
-                    : AddsToBalance(letter) || other_ == OtherTypes::kAdded ? 1
-                                                                            : 0;
+    const int sign = kBalanceSign[type];
+    signOf_[type] = static_cast<int8_t>(sign == 0 && other_ == OtherTypes::kAdded ? 1 : sign);
   }
 }
 

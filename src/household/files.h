@@ -59,12 +59,24 @@ struct TransactionType {
 // checks and service charges subtract. A type letter that is neither (only
 // a foreign or damaged file has one) answers false to both; each total
 // decides itself what to do with it.
-inline bool AddsToBalance(char type) {
+constexpr bool AddsToBalance(char type) {
   return type == TransactionType::kDeposit || type == TransactionType::kInterest;
 }
-inline bool SubtractsFromBalance(char type) {
+constexpr bool SubtractsFromBalance(char type) {
   return type == TransactionType::kCheck || type == TransactionType::kServiceCharge;
 }
+// The same as 1 (adds), -1 (subtracts) or 0 (neither) for every byte, for
+// passes over many records: one look-up instead of branches on letters
+// that come in no order a processor could learn.
+inline constexpr std::array<int8_t, 256> kBalanceSign = [] {
+  std::array<int8_t, 256> sign{};
+  for (int type = 0; type < 256; ++type) {
+    const char letter = static_cast<char>(type);
+    sign[type] = AddsToBalance(letter) ? 1 : SubtractsFromBalance(letter) ? -1 : 0;
+  }
+  return sign;
+}();
+inline int BalanceSign(char type) { return kBalanceSign[static_cast<unsigned char>(type)]; }
 
 // One transaction, 64 bytes, as it lies in trans.fil.
 struct TransactionRecord {
