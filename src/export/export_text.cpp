@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "console/digits.h"
 #include "host/cp437.h"
 
 namespace norva {
@@ -28,10 +29,29 @@ const Utf8Table& Utf8() {
   return table;
 }
 
-// True for the bytes that are themselves in UTF-8 and need no quoting.
-inline bool PlainCsvByte(uint8_t c) { return c >= 0x20 && c < 0x7F && c != ',' && c != '"'; }
-
 inline bool IsBlank(uint8_t c) { return c == ' ' || c == 0; }
+
+// Eight bytes at once, as one 64-bit word.
+constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = kEachByte * 0x80;
+inline uint64_t Word(const char* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+// Nonzero when a byte of `word` is below `n` (n at most 128).
+constexpr uint64_t AnyBelow(uint64_t word, uint8_t n) {
+  return (word - kEachByte * n) & ~word & kHighBits;
+}
+// Nonzero when a byte of `word` is above `n` (n below 128).
+constexpr uint64_t AnyAbove(uint64_t word, uint8_t n) {
+  return ((word + kEachByte * (127 - n)) | word) & kHighBits;
+}
+// True when IsPlainCsvByte holds for each of the eight bytes.
+constexpr bool EightPlainCsvBytes(uint64_t word) {
+  return (AnyBelow(word, 0x20) | AnyAbove(word, 0x7E) | AnyBelow(word ^ (kEachByte * ','), 1) |
+          AnyBelow(word ^ (kEachByte * '"'), 1)) == 0;
+}
 
 // What a digit string's characters count for: a digit its value, a space
 // zero, any other byte kNoDigit.
@@ -115,6 +135,7 @@ bool TextOut::Flush() {
 }
 
 size_t TrimmedLength(const char* bytes, size_t n) {
+  while (n >= 8 && Word(bytes + n - 8) == kEachByte * ' ') n -= 8;
   while (n > 0 && IsBlank(static_cast<uint8_t>(bytes[n - 1]))) --n;
   return n;
 }
@@ -145,7 +166,8 @@ std::string CsvField(std::string_view utf8) {
 void AppendCsvText(TextOut& out, const char* bytes, size_t n) {
   n = TrimmedLength(bytes, n);
   size_t i = 0;
-  while (i < n && PlainCsvByte(static_cast<uint8_t>(bytes[i]))) ++i;
+  while (i + 8 <= n && EightPlainCsvBytes(Word(bytes + i))) i += 8;
+  while (i < n && IsPlainCsvByte(static_cast<uint8_t>(bytes[i]))) ++i;
   if (i == n) {
     // Plain ASCII, the usual case: as it lies.
     out.Append(bytes, n);
@@ -191,8 +213,40 @@ bool IsoDate(const char* mmddyy, int pivot, char* iso) {
   return true;
 }
 
+namespace {
+
+// The amount's own case (nine places, two decimals), in integers: its
+// value, the ten's complement taken off when it begins with 9, then the
+// whole part and the cents.
+void PutAmount(const char* digits, bool negate, DecimalText* out) {
+  const uint64_t value = DecimalAmountValue(digits);
+  const bool negative = digits[0] == '9';
+  const uint64_t magnitude = negative ? 1000000000 - value : value;
+  char* p = out->text;
+  if ((negative || value != 0) && negative != negate) *p++ = '-';
+  uint64_t whole = magnitude / 100;
+  char reversed[8];
+  int places = 0;
+  do {
+    reversed[places++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  while (places > 0) *p++ = reversed[--places];
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+  *p++ = static_cast<char>('0' + magnitude % 10);
+  out->length = static_cast<size_t>(p - out->text);
+}
+
+}  // namespace
+
 bool SignedDecimal(const char* digits, int n, int decimals, bool negate, DecimalText* out) {
   uint8_t places[18];
+  if (n == kAmountDigits && decimals == kAmountDecimals) {
+    if (!DigitPlaces(digits, n, places)) return false;
+    PutAmount(digits, negate, out);
+    return true;
+  }
   if (n <= 0 || n > 18 || decimals < 0 || decimals > 18 || !DigitPlaces(digits, n, places)) {
     return false;
   }
@@ -211,6 +265,37 @@ bool SignedDecimal(const char* digits, int n, int decimals, bool negate, Decimal
   }
   out->length = PutMagnitude(places, n, decimals, nonzero && negative != negate, out->text);
   return true;
+}
+
+void NegatedDecimal(const DecimalText& text, DecimalText* out) {
+  const std::string_view digits = text.View();
+  bool zero = true;
+  for (const char c : digits) zero = zero && (c < '1' || c > '9');
+  if (zero) {
+    *out = text;  // zero has no sign
+  } else if (digits.front() == '-') {
+    out->length = digits.size() - 1;
+    std::memcpy(out->text, digits.data() + 1, out->length);
+  } else {
+    out->text[0] = '-';
+    std::memcpy(out->text + 1, digits.data(), digits.size());
+    out->length = digits.size() + 1;
+  }
+}
+
+void AppendUtf8Text(TextOut& out, const char* bytes, size_t n) {
+  n = TrimmedLength(bytes, n);
+  bool ascii = true;
+  for (size_t i = 0; i < n; ++i) {
+    ascii =
+        ascii && static_cast<uint8_t>(bytes[i]) >= 0x20 && static_cast<uint8_t>(bytes[i]) < 0x7F;
+  }
+  if (ascii) return out.Append(bytes, n);  // as it lies, the usual case
+  const Utf8Table& utf8 = Utf8();
+  for (size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<uint8_t>(bytes[i]);
+    out.Append(utf8.bytes[c].data(), utf8.length[c]);
+  }
 }
 
 bool SignedDecimal(const char* digits, int n, int decimals, bool negate, std::string* out) {
@@ -275,13 +360,14 @@ struct DescriptionTable {
 }  // namespace
 
 void JournalDescription(const char* bytes, size_t n, std::string* out) {
+  out->resize(JournalDescriptionRoom(n));
+  out->resize(JournalDescription(bytes, n, out->data()));
+}
+
+size_t JournalDescription(const char* bytes, size_t n, char* out) {
   static const DescriptionTable table;
   n = TrimmedLength(bytes, n);
-  std::string& text = *out;
-  // Room for every byte's longest text, a space before it and the last
-  // copy's four bytes.
-  text.resize(4 * n + 4);
-  char* const start = text.data();
+  char* const start = out;
   char* p = start;
   bool blankBefore = false;
   for (size_t i = 0; i < n; ++i) {
@@ -299,7 +385,7 @@ void JournalDescription(const char* bytes, size_t n, std::string* out) {
     std::memcpy(p, table.bytes[c].data(), 4);
     p += table.length[c];
   }
-  text.resize(static_cast<size_t>(p - start));
+  return static_cast<size_t>(p - start);
 }
 
 }  // namespace norva

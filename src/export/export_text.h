@@ -52,7 +52,7 @@ class TextOut {
   void Append(const char* data, size_t n) {
     // The common case, kept inline: the piece fits.
     if (n <= buffer_.size() - used_) {
-      std::memcpy(buffer_.data() + used_, data, n);
+      CopySmall(buffer_.data() + used_, data, n);
       used_ += n;
     } else {
       AppendSlow(data, n);
@@ -66,12 +66,33 @@ class TextOut {
  private:
   void Drain();
   void AppendSlow(const char* data, size_t n);
+  // memcpy, without a call for the short pieces most fields are: two
+  // copies of a fixed size that overlap in the middle.
+  static void CopySmall(char* to, const char* from, size_t n) {
+    if (n >= 8 && n <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0 && n < 4) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    } else if (n > 16) {
+      std::memcpy(to, from, n);
+    }
+  }
 
   ExportSink& sink_;
   std::vector<char> buffer_;
   size_t used_ = 0;
   bool failed_ = false;
 };
+
+// True for the bytes that are themselves in UTF-8 and need no quoting in
+// a CSV field.
+inline bool IsPlainCsvByte(uint8_t c) { return c >= 0x20 && c < 0x7F && c != ',' && c != '"'; }
 
 // `n` bytes of code page 437 text without the trailing spaces (and NULs)
 // that pad the field: its length.
@@ -80,6 +101,8 @@ size_t TrimmedLength(const char* bytes, size_t n);
 // Code page 437 bytes as UTF-8, every byte the character it shows on the
 // PC screen (00h a space). Trailing padding is dropped.
 std::string Utf8Text(const char* bytes, size_t n);
+// The same appended to `out`.
+void AppendUtf8Text(TextOut& out, const char* bytes, size_t n);
 
 // One CSV field of UTF-8 text, quoted when it holds a comma, a quote, a
 // carriage return or a line feed (quotes doubled inside).
@@ -109,6 +132,9 @@ struct DecimalText {
   std::string_view View() const { return {text, length}; }
 };
 bool SignedDecimal(const char* digits, int n, int decimals, bool negate, DecimalText* out);
+// `text` (from SignedDecimal) with the other sign, as negating the value
+// would write it.
+void NegatedDecimal(const DecimalText& text, DecimalText* out);
 
 // The same for fields read as unsigned (the budgets): every digit counts.
 bool UnsignedDecimal(const char* digits, int n, std::string* out);
@@ -125,5 +151,13 @@ std::string JournalAccountText(const char* bytes, size_t n);
 std::string JournalDescription(const char* bytes, size_t n);
 // The same into `out` (its old content replaced), for a pass of many.
 void JournalDescription(const char* bytes, size_t n, std::string* out);
+// The same into `out`, which has room for JournalDescriptionRoom(n) bytes;
+// returns the length.
+size_t JournalDescription(const char* bytes, size_t n, char* out);
+constexpr size_t JournalDescriptionRoom(size_t n) {
+  // Every byte's longest text, a space before it and the last copy's four
+  // bytes.
+  return 4 * n + 4;
+}
 
 }  // namespace norva

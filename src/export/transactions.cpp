@@ -134,6 +134,10 @@ void StoredText(const CsvRow& row, TextOut& out) {
   const auto& field = row.r.*kField;
   if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>) {
     AppendCsvText(out, field, sizeof field);
+  } else if (field == ' ' || field == '\0') {
+    // A flag not set: an empty field.
+  } else if (IsPlainCsvByte(static_cast<uint8_t>(field))) {
+    out.Put(field);
   } else {
     AppendCsvText(out, &field, 1);
   }
@@ -256,10 +260,10 @@ class TransactionWriter {
     if (r.bankNumber < '1' || r.bankNumber > '9') {
       return LeftOut(r, file, index, "its bank is not 1 to 9");
     }
-    if (!SignedDecimal(r.amount, sizeof r.amount, 2, !adds, &amount_) ||
-        !SignedDecimal(r.amount, sizeof r.amount, 2, adds, &other_)) {
+    if (!SignedDecimal(r.amount, sizeof r.amount, 2, !adds, &amount_)) {
       return LeftOut(r, file, index, "its amount is not a number");
     }
+    NegatedDecimal(amount_, &other_);
     const std::string& bank = names_.bankAccount[r.bankNumber - '1'];
     const bool opening = IsBalanceForward(r);
     if (opening) {
@@ -280,13 +284,13 @@ class TransactionWriter {
     if (r.clearFlag == 'Y') out_.Append(" *", 2);
     if (IsJournalCode(r.checkNumber, sizeof r.checkNumber)) {
       out_.Append(" (", 2);
-      out_.Append(Utf8Text(r.checkNumber, sizeof r.checkNumber));
+      AppendUtf8Text(out_, r.checkNumber, sizeof r.checkNumber);
       out_.Put(')');
     }
-    JournalDescription(r.description, sizeof r.description, &description_);
-    if (!description_.empty()) {
+    const size_t described = JournalDescription(r.description, sizeof r.description, description_);
+    if (described > 0) {
       out_.Put(' ');
-      out_.Append(description_);
+      out_.Append(description_, described);
     }
     out_.Append("\n    ", 5);
     out_.Append(bank);
@@ -310,7 +314,7 @@ class TransactionWriter {
   TextOut& out_;
   std::ostream& err_;
   DecimalText amount_, other_;
-  std::string description_;
+  char description_[JournalDescriptionRoom(sizeof TransactionRecord::description)];
 };
 
 }  // namespace
