@@ -52,6 +52,29 @@ TEST(ExportTextTest, CsvFieldsAreQuotedAsTheFormatAsksAndConvertedToUtf8) {
   }
 }
 
+// Every byte at every place of a field longer than one group of eight,
+// with padding of every length after it: the field appended, the UTF-8
+// text appended and the field built from that text agree.
+TEST(ExportTextTest, EveryByteAtEveryPlaceIsConvertedAndQuotedAlike) {
+  for (int byte = 0; byte < 256; ++byte) {
+    for (size_t place = 0; place < 19; ++place) {
+      for (size_t padding : {0, 1, 8, 11}) {
+        std::string stored = "Abcdefghijklmnopqrs";
+        stored[place] = static_cast<char>(byte);
+        stored += std::string(padding, place % 2 ? ' ' : '\0');
+        SCOPED_TRACE(std::to_string(byte) + " at " + std::to_string(place));
+        const std::string text = Utf8Text(stored.data(), stored.size());
+        ASSERT_EQ(CsvOf(stored), CsvField(text));
+        StringSink sink;
+        TextOut out(sink);
+        AppendUtf8Text(out, stored.data(), stored.size());
+        ASSERT_TRUE(out.Flush());
+        ASSERT_EQ(sink.text, text);
+      }
+    }
+  }
+}
+
 TEST(ExportTextTest, TwoDigitYearsTakeTheirCenturyFromThePivot) {
   struct Case {
     const char* stored;
@@ -143,6 +166,13 @@ TEST(ExportTextTest, SignedDecimalsAgreeWithTheValueTheyStandFor) {
     std::string text = "untouched";
     ASSERT_EQ(SignedDecimal(digits.data(), n, decimals, negate, &text), number);
     ASSERT_EQ(text, number ? expected : "untouched");
+    if (number) {
+      DecimalText signedText, negated, other;
+      ASSERT_TRUE(SignedDecimal(digits.data(), n, decimals, negate, &signedText));
+      ASSERT_TRUE(SignedDecimal(digits.data(), n, decimals, !negate, &other));
+      NegatedDecimal(signedText, &negated);
+      ASSERT_EQ(negated.View(), other.View());
+    }
     if (!negate && number) {
       std::string unsignedText;
       ASSERT_TRUE(UnsignedDecimal(digits.data(), n, &unsignedText));
