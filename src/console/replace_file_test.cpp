@@ -162,7 +162,9 @@ TEST_F(ReplaceFileTest, AStopAtAnyCallLeavesTheFileWholeAndTheBackupApart) {
         EXPECT_TRUE(SettleHeldFiles(fs_));
         EXPECT_TRUE(testing::FilesNamedLike(".held-").empty());
         backup = ReadFile("bank.bak");
-        if (now == "new content") EXPECT_EQ(backup, "old content");
+        if (now == "new content") {
+          EXPECT_EQ(backup, "old content");
+        }
         WriteFile("bank.fil", "changed later");
         EXPECT_EQ(ReadFile("bank.bak"), backup);
         ASSERT_TRUE(Replace("newest"));

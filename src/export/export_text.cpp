@@ -163,38 +163,46 @@ std::string CsvField(std::string_view utf8) {
   return field;
 }
 
-void AppendCsvText(TextOut& out, const char* bytes, size_t n) {
+char* PutCsvText(char* p, const char* bytes, size_t n) {
   n = TrimmedLength(bytes, n);
   size_t i = 0;
   while (i + 8 <= n && EightPlainCsvBytes(Word(bytes + i))) i += 8;
   while (i < n && IsPlainCsvByte(static_cast<uint8_t>(bytes[i]))) ++i;
   if (i == n) {
     // Plain ASCII, the usual case: as it lies.
-    out.Append(bytes, n);
-    return;
+    std::memcpy(p, bytes, n);
+    return p + n;
   }
   // Converted text never holds a line end (the control bytes show as
   // glyphs), so only a comma or a quote asks for quoting.
   bool quote = false;
   for (size_t k = i; k < n && !quote; ++k) quote = bytes[k] == ',' || bytes[k] == '"';
-  // Each byte gives at most 3 bytes of UTF-8, or 2 for a doubled quote.
   const Utf8Table& utf8 = Utf8();
-  char piece[3 * 64 + 2];
-  size_t used = 0;
-  auto flush = [&] {
-    out.Append(piece, used);
-    used = 0;
-  };
-  if (quote) piece[used++] = '"';
+  if (quote) *p++ = '"';
   for (size_t k = 0; k < n; ++k) {
-    if (used + 5 > sizeof piece) flush();  // room for this byte and the closing quote
     const auto c = static_cast<uint8_t>(bytes[k]);
-    if (c == '"') piece[used++] = '"';
-    std::memcpy(piece + used, utf8.bytes[c].data(), 3);
-    used += utf8.length[c];
+    if (c == '"') *p++ = '"';
+    // Three bytes copied whatever the length: the room allows for them.
+    std::memcpy(p, utf8.bytes[c].data(), 3);
+    p += utf8.length[c];
   }
-  if (quote) piece[used++] = '"';
-  flush();
+  if (quote) *p++ = '"';
+  return p;
+}
+
+void AppendCsvText(TextOut& out, const char* bytes, size_t n) {
+  // In pieces of at most 64 bytes, each within its room.
+  constexpr size_t kPiece = 64;
+  if (n > kPiece) {
+    n = TrimmedLength(bytes, n);
+    if (n > kPiece) {
+      std::string field = CsvField(Utf8Text(bytes, n));
+      out.Append(field);
+      return;
+    }
+  }
+  char piece[CsvTextRoom(kPiece)];
+  out.Append(piece, static_cast<size_t>(PutCsvText(piece, bytes, n) - piece));
 }
 
 bool IsoDate(const char* mmddyy, int pivot, char* iso) {

@@ -59,6 +59,15 @@ class TextOut {
     }
   }
   void Append(std::string_view text) { Append(text.data(), text.size()); }
+  // Room for `n` bytes written straight into the buffer (the buffer is
+  // handed on first when it has not that much left), ended by Commit with
+  // the end of what was written; nullptr when `n` is more than the buffer
+  // holds.
+  char* Reserve(size_t n) {
+    if (n > buffer_.size() - used_) Drain();
+    return n <= buffer_.size() - used_ ? buffer_.data() + used_ : nullptr;
+  }
+  void Commit(const char* end) { used_ = static_cast<size_t>(end - buffer_.data()); }
   // Hands the buffer to the sink; false when this or an earlier write failed.
   bool Flush();
   bool Failed() const { return failed_; }
@@ -111,6 +120,14 @@ std::string CsvField(std::string_view utf8);
 // Appends `n` bytes of code page 437 text as one CSV field (trailing
 // padding dropped, converted to UTF-8, quoted as CsvField quotes).
 void AppendCsvText(TextOut& out, const char* bytes, size_t n);
+// The same written at `p`, which has room for CsvTextRoom(n) bytes; returns
+// the end of what was written.
+char* PutCsvText(char* p, const char* bytes, size_t n);
+constexpr size_t CsvTextRoom(size_t n) {
+  // Three bytes of UTF-8 a byte (a doubled quote is two), the quotes
+  // around, and two more for the last byte's copy of three.
+  return 3 * n + 4;
+}
 
 // A stored mmddyy date as yyyy-mm-dd (10 characters into `iso`); false,
 // `iso` untouched, when the six bytes are not the digits of a calendar

@@ -123,79 +123,107 @@ struct CsvRow {
   DecimalText& scratch;
 };
 
+// Each column writes its field straight into the output buffer at `p`
+// and returns the end; `room` is the most it can write for the row.
 struct CsvColumn {
   const char* name;
-  void (*write)(const CsvRow& row, TextOut& out);
+  char* (*write)(const CsvRow& row, char* p);
+  size_t (*room)(const CsvRow& row);
 };
+
+char* PutText(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
 
 // A field of the record as the text it is.
 template <auto kField>
-void StoredText(const CsvRow& row, TextOut& out) {
+char* StoredText(const CsvRow& row, char* p) {
   const auto& field = row.r.*kField;
   if constexpr (std::is_array_v<std::remove_reference_t<decltype(field)>>) {
-    AppendCsvText(out, field, sizeof field);
+    return PutCsvText(p, field, sizeof field);
   } else if (field == ' ' || field == '\0') {
-    // A flag not set: an empty field.
+    return p;  // a flag not set: an empty field
   } else if (IsPlainCsvByte(static_cast<uint8_t>(field))) {
-    out.Put(field);
+    *p = field;
+    return p + 1;
   } else {
-    AppendCsvText(out, &field, 1);
+    return PutCsvText(p, &field, 1);
   }
+}
+template <auto kField>
+size_t StoredTextRoom(const CsvRow&) {
+  return CsvTextRoom(sizeof(std::remove_reference_t<decltype(TransactionRecord{}.*kField)>));
 }
 
 // yyyy-mm-dd, or nothing when the stored date is no calendar date.
-void Date(const CsvRow& row, TextOut& out) {
-  char iso[10];
-  if (IsoDate(row.r.date, row.centuryPivot, iso)) out.Append(iso, sizeof iso);
+char* Date(const CsvRow& row, char* p) {
+  return IsoDate(row.r.date, row.centuryPivot, p) ? p + 10 : p;
 }
+size_t DateRoom(const CsvRow&) { return 10; }
 
 // Signed as the type moves the balance; an amount that is no number as the
 // text it is.
-void Amount(const CsvRow& row, TextOut& out) {
+char* Amount(const CsvRow& row, char* p) {
   const TransactionRecord& r = row.r;
   if (SignedDecimal(r.amount, sizeof r.amount, 2, SubtractsFromBalance(r.type), &row.scratch)) {
-    out.Append(row.scratch.View());
-  } else {
-    AppendCsvText(out, r.amount, sizeof r.amount);
+    return PutText(p, row.scratch.View());
   }
+  return PutCsvText(p, r.amount, sizeof r.amount);
+}
+size_t AmountRoom(const CsvRow& row) {
+  return std::max(sizeof row.scratch.text, CsvTextRoom(sizeof row.r.amount));
 }
 
 // The code as tcode.fil has it (the first record of the code), or as the
 // transaction stores it when tcode.fil has none.
-void Category(const CsvRow& row, TextOut& out) {
-  if (row.category) {
-    out.Append(row.category->csvCode);
-  } else {
-    AppendCsvText(out, row.r.categoryCode, sizeof row.r.categoryCode);
-  }
+char* Category(const CsvRow& row, char* p) {
+  if (row.category) return PutText(p, row.category->csvCode);
+  return PutCsvText(p, row.r.categoryCode, sizeof row.r.categoryCode);
+}
+size_t CategoryRoom(const CsvRow& row) {
+  return row.category ? row.category->csvCode.size() : CsvTextRoom(sizeof row.r.categoryCode);
 }
 
-void CategoryDescription(const CsvRow& row, TextOut& out) {
-  if (row.category) out.Append(row.category->csvDescription);
+char* CategoryDescription(const CsvRow& row, char* p) {
+  return row.category ? PutText(p, row.category->csvDescription) : p;
+}
+size_t CategoryDescriptionRoom(const CsvRow& row) {
+  return row.category ? row.category->csvDescription.size() : 0;
 }
 
 // Empty for a bank number that is not 1 to 9.
-void BankName(const CsvRow& row, TextOut& out) {
-  const char bank = row.r.bankNumber;
-  if (bank >= '1' && bank <= '9') out.Append(row.names.bankCsvName[bank - '1']);
+bool HasBank(const CsvRow& row) { return row.r.bankNumber >= '1' && row.r.bankNumber <= '9'; }
+char* BankName(const CsvRow& row, char* p) {
+  return HasBank(row) ? PutText(p, row.names.bankCsvName[row.r.bankNumber - '1']) : p;
+}
+size_t BankNameRoom(const CsvRow& row) {
+  return HasBank(row) ? row.names.bankCsvName[row.r.bankNumber - '1'].size() : 0;
 }
 
-void FileName(const CsvRow& row, TextOut& out) { out.Append(row.file); }
+char* FileName(const CsvRow& row, char* p) { return PutText(p, row.file); }
+size_t FileNameRoom(const CsvRow& row) { return row.file.size(); }
+
+// The column of a field of the record as the text it is.
+template <auto kField>
+constexpr CsvColumn Stored(const char* name) {
+  return {name, StoredText<kField>, StoredTextRoom<kField>};
+}
 
 constexpr CsvColumn kCsvColumns[] = {
-    {"date", Date},
-    {"stored_date", StoredText<&TransactionRecord::date>},
-    {"check_number", StoredText<&TransactionRecord::checkNumber>},
-    {"description", StoredText<&TransactionRecord::description>},
-    {"amount", Amount},
-    {"type", StoredText<&TransactionRecord::type>},
-    {"category", Category},
-    {"category_description", CategoryDescription},
-    {"cleared", StoredText<&TransactionRecord::clearFlag>},
-    {"printed", StoredText<&TransactionRecord::printFlag>},
-    {"bank", StoredText<&TransactionRecord::bankNumber>},
-    {"bank_name", BankName},
-    {"file", FileName},
+    {"date", Date, DateRoom},
+    Stored<&TransactionRecord::date>("stored_date"),
+    Stored<&TransactionRecord::checkNumber>("check_number"),
+    Stored<&TransactionRecord::description>("description"),
+    {"amount", Amount, AmountRoom},
+    Stored<&TransactionRecord::type>("type"),
+    {"category", Category, CategoryRoom},
+    {"category_description", CategoryDescription, CategoryDescriptionRoom},
+    Stored<&TransactionRecord::clearFlag>("cleared"),
+    Stored<&TransactionRecord::printFlag>("printed"),
+    Stored<&TransactionRecord::bankNumber>("bank"),
+    {"bank_name", BankName, BankNameRoom},
+    {"file", FileName, FileNameRoom},
 };
 
 // One pass over one file of transactions; the same for CSV and journal
@@ -233,12 +261,29 @@ class TransactionWriter {
   void CsvLine(const TransactionRecord& r, const std::string& file) {
     const CsvRow row{r, names_.Find(r.categoryCode), names_, file, request_.centuryPivot, amount_};
     // Column by column with the index known while compiling, so that each
-    // writer is called directly (and inlined) rather than through the table.
-    [&]<size_t... kColumn>(std::index_sequence<kColumn...>) {
-      ((kColumn > 0 ? out_.Put(',') : void(), kCsvColumns[kColumn].write(row, out_)), ...);
+    // writer is called directly (and inlined) rather than through the table,
+    // straight into the output buffer: the commas, the line end and each
+    // field's most.
+    const size_t room = [&]<size_t... kColumn>(std::index_sequence<kColumn...>) {
+      return std::size(kCsvColumns) + (kCsvColumns[kColumn].room(row) + ...);
     }
     (std::make_index_sequence<std::size(kCsvColumns)>());
-    out_.Put('\n');
+    char* const start = out_.Reserve(room);
+    // A line longer than the whole buffer (a file name of that length) is
+    // put together apart.
+    std::string apart;
+    if (start == nullptr) apart.resize(room);
+    char* p = start ? start : apart.data();
+    [&]<size_t... kColumn>(std::index_sequence<kColumn...>) {
+      ((kColumn > 0 ? void(*p++ = ',') : void(), p = kCsvColumns[kColumn].write(row, p)), ...);
+    }
+    (std::make_index_sequence<std::size(kCsvColumns)>());
+    *p++ = '\n';
+    if (start) {
+      out_.Commit(p);
+    } else {
+      out_.Append(apart.data(), static_cast<size_t>(p - apart.data()));
+    }
   }
 
   void LeftOut(const TransactionRecord& r, const std::string& file, int64_t index,
