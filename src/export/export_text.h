@@ -34,6 +34,27 @@ class StringSink : public ExportSink {
   std::string text;
 };
 
+// memcpy without a call for the short pieces most fields are: two copies
+// of a fixed size that overlap in the middle.
+inline void CopyShort(char* to, const char* from, size_t n) {
+  if (n >= 16 && n <= 32) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8 && n < 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0 && n < 4) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  } else if (n > 32) {
+    std::memcpy(to, from, n);
+  }
+}
+
 // Collects text in a buffer of fixed size and hands it to the sink in
 // large pieces, so that memory stays flat whatever the size of the export.
 // After a failed write everything further is dropped and Failed() is true.
@@ -52,7 +73,7 @@ class TextOut {
   void Append(const char* data, size_t n) {
     // The common case, kept inline: the piece fits.
     if (n <= buffer_.size() - used_) {
-      CopySmall(buffer_.data() + used_, data, n);
+      CopyShort(buffer_.data() + used_, data, n);
       used_ += n;
     } else {
       AppendSlow(data, n);
@@ -75,23 +96,6 @@ class TextOut {
  private:
   void Drain();
   void AppendSlow(const char* data, size_t n);
-  // memcpy, without a call for the short pieces most fields are: two
-  // copies of a fixed size that overlap in the middle.
-  static void CopySmall(char* to, const char* from, size_t n) {
-    if (n >= 8 && n <= 16) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0 && n < 4) {
-      to[0] = from[0];
-      to[n / 2] = from[n / 2];
-      to[n - 1] = from[n - 1];
-    } else if (n > 16) {
-      std::memcpy(to, from, n);
-    }
-  }
 
   ExportSink& sink_;
   std::vector<char> buffer_;

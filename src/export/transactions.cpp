@@ -132,7 +132,7 @@ struct CsvColumn {
 };
 
 char* PutText(char* p, std::string_view text) {
-  std::memcpy(p, text.data(), text.size());
+  CopyShort(p, text.data(), text.size());
   return p + text.size();
 }
 
