@@ -53,6 +53,30 @@ constexpr bool EightPlainCsvBytes(uint64_t word) {
           AnyBelow(word ^ (kEachByte * '"'), 1)) == 0;
 }
 
+// True when IsPlainCsvByte holds for each of the `n` bytes: in words of
+// eight, the last overlapping the one before, or four and four.
+bool AllPlainCsvBytes(const char* bytes, size_t n) {
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      if (!EightPlainCsvBytes(Word(bytes + i))) return false;
+    }
+    return EightPlainCsvBytes(Word(bytes + n - 8));
+  }
+  if (n >= 4) {
+    // Four bytes in the low half, plain ones in the high half.
+    auto four = [](const char* at) {
+      uint32_t half;
+      std::memcpy(&half, at, sizeof half);
+      return EightPlainCsvBytes((kEachByte * 'a' & 0xFFFFFFFF00000000ULL) | half);
+    };
+    return four(bytes) && four(bytes + n - 4);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (!IsPlainCsvByte(static_cast<uint8_t>(bytes[i]))) return false;
+  }
+  return true;
+}
+
 // What a digit string's characters count for: a digit its value, a space
 // zero, any other byte kNoDigit.
 constexpr int8_t kNoDigit = -1;
@@ -165,18 +189,15 @@ std::string CsvField(std::string_view utf8) {
 
 char* PutCsvText(char* p, const char* bytes, size_t n) {
   n = TrimmedLength(bytes, n);
-  size_t i = 0;
-  while (i + 8 <= n && EightPlainCsvBytes(Word(bytes + i))) i += 8;
-  while (i < n && IsPlainCsvByte(static_cast<uint8_t>(bytes[i]))) ++i;
-  if (i == n) {
+  if (AllPlainCsvBytes(bytes, n)) {
     // Plain ASCII, the usual case: as it lies.
-    std::memcpy(p, bytes, n);
+    CopyShort(p, bytes, n);
     return p + n;
   }
   // Converted text never holds a line end (the control bytes show as
   // glyphs), so only a comma or a quote asks for quoting.
   bool quote = false;
-  for (size_t k = i; k < n && !quote; ++k) quote = bytes[k] == ',' || bytes[k] == '"';
+  for (size_t k = 0; k < n && !quote; ++k) quote = bytes[k] == ',' || bytes[k] == '"';
   const Utf8Table& utf8 = Utf8();
   if (quote) *p++ = '"';
   for (size_t k = 0; k < n; ++k) {
