@@ -1,6 +1,7 @@
 #include "console/replace_file.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -76,24 +77,32 @@ std::string HeldFileName(const std::string& backupName, uint64_t id) {
   return backupName + kHeldMark + digits;
 }
 
+bool ParseHeldFileName(const std::string& name, std::string* backupName, uint64_t* id) {
+  const size_t at = name.rfind(kHeldMark);
+  if (at == std::string::npos || at == 0) return false;
+  const std::string digits = name.substr(at + std::strlen(kHeldMark));
+  // Spelled exactly as HeldFileName spells it: lower-case hexadecimal, no
+  // leading zero, at most 16 digits.
+  if (digits.empty() || digits.size() > 16 || (digits[0] == '0' && digits.size() > 1) ||
+      digits.find_first_not_of("0123456789abcdef") != std::string::npos) {
+    return false;
+  }
+  *backupName = name.substr(0, at);
+  *id = std::stoull(digits, nullptr, 16);
+  return true;
+}
+
 bool SettleHeldFiles(FileSystem& fs, const std::string& backupName) {
   std::vector<FolderEntry> entries;
   // A folder that cannot be listed has nothing this program can find in it.
   if (!fs.ListFolder("", &entries)) return true;
   bool settled = true;
   bool moved = false;
-  const std::string mark = kHeldMark;
   for (const FolderEntry& entry : entries) {
-    const size_t at = entry.name.rfind(mark);
-    if (!entry.regular || at == std::string::npos || at == 0) continue;
-    const std::string backup = entry.name.substr(0, at);
-    const std::string digits = entry.name.substr(at + mark.size());
+    std::string backup;
+    uint64_t id = 0;
+    if (!entry.regular || !ParseHeldFileName(entry.name, &backup, &id)) continue;
     if (!backupName.empty() && backup != backupName) continue;
-    if (digits.empty() || digits.size() > 16 ||
-        digits.find_first_not_of("0123456789abcdef") != std::string::npos) {
-      continue;
-    }
-    const uint64_t id = std::stoull(digits, nullptr, 16);
     uint64_t now = 0;
     if (!fs.FileIdentity(entry.name, &now)) {
       settled = false;

@@ -43,6 +43,9 @@ bool WriteFileWhole(FileSystem& fs, const std::string& name,
 // ".held-" and the old file's serial number in hexadecimal, as in
 // trans.bkp.held-1f2e3d.
 std::string HeldFileName(const std::string& backupName, uint64_t id);
+// The backup name and serial number of a name HeldFileName gives, spelled
+// exactly so; false for any other name (a file of the user's own, say).
+bool ParseHeldFileName(const std::string& name, std::string* backupName, uint64_t* id);
 
 // Puts right what a replace stopped part way left under held names (every
 // one of the folder, or only those of `backupName` when given): the old
