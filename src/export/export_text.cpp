@@ -242,16 +242,26 @@ bool IsoDate(const char* mmddyy, int pivot, char* iso) {
   return true;
 }
 
-namespace {
+// True when each of the eight bytes of `word` is a digit or a space.
+constexpr bool EightDigitsOrSpaces(uint64_t word) {
+  const uint64_t x = word ^ (kEachByte * '0');  // a digit its value
+  const uint64_t notDigit = (((x | kHighBits) - kEachByte * 10) | x) & kHighBits;
+  const uint64_t y = word ^ (kEachByte * ' ');  // a space zero
+  const uint64_t space = ~(((y & ~kHighBits) + ~kHighBits) | y) & kHighBits;
+  return (notDigit & ~space) == 0;
+}
 
-// The amount's own case (nine places, two decimals), in integers: its
-// value, the ten's complement taken off when it begins with 9, then the
-// whole part and the cents.
-void PutAmount(const char* digits, bool negate, DecimalText* out) {
-  const uint64_t value = DecimalAmountValue(digits);
-  const bool negative = digits[0] == '9';
+char* PutAmountText(char* p, const char* amount, bool negate) {
+  static_assert(kAmountDigits == 9 && kAmountDecimals == 2);
+  const auto last = static_cast<uint8_t>(amount[8]);
+  if (!EightDigitsOrSpaces(Word(amount)) || !(last == ' ' || (last >= '0' && last <= '9'))) {
+    return nullptr;
+  }
+  // In integers: the value, the ten's complement taken off when it begins
+  // with 9, then the whole part and the cents.
+  const uint64_t value = DecimalAmountValue(amount);
+  const bool negative = amount[0] == '9';
   const uint64_t magnitude = negative ? 1000000000 - value : value;
-  char* p = out->text;
   if ((negative || value != 0) && negative != negate) *p++ = '-';
   uint64_t whole = magnitude / 100;
   char reversed[8];
@@ -264,16 +274,15 @@ void PutAmount(const char* digits, bool negate, DecimalText* out) {
   *p++ = '.';
   *p++ = static_cast<char>('0' + magnitude / 10 % 10);
   *p++ = static_cast<char>('0' + magnitude % 10);
-  out->length = static_cast<size_t>(p - out->text);
+  return p;
 }
-
-}  // namespace
 
 bool SignedDecimal(const char* digits, int n, int decimals, bool negate, DecimalText* out) {
   uint8_t places[18];
   if (n == kAmountDigits && decimals == kAmountDecimals) {
-    if (!DigitPlaces(digits, n, places)) return false;
-    PutAmount(digits, negate, out);
+    char* const end = PutAmountText(out->text, digits, negate);
+    if (end == nullptr) return false;
+    out->length = static_cast<size_t>(end - out->text);
     return true;
   }
   if (n <= 0 || n > 18 || decimals < 0 || decimals > 18 || !DigitPlaces(digits, n, places)) {

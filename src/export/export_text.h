@@ -153,6 +153,11 @@ struct DecimalText {
   std::string_view View() const { return {text, length}; }
 };
 bool SignedDecimal(const char* digits, int n, int decimals, bool negate, DecimalText* out);
+// SignedDecimal of an amount (kAmountDigits places, kAmountDecimals
+// decimals) written at `p`, which has room for DecimalText's text; returns
+// the end, or nullptr (nothing written) when the amount is no number.
+char* PutAmountText(char* p, const char* amount, bool negate);
+
 // `text` (from SignedDecimal) with the other sign, as negating the value
 // would write it.
 void NegatedDecimal(const DecimalText& text, DecimalText* out);

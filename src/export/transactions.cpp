@@ -166,9 +166,7 @@ size_t DateRoom(const CsvRow&) { return 10; }
 // text it is.
 char* Amount(const CsvRow& row, char* p) {
   const TransactionRecord& r = row.r;
-  if (SignedDecimal(r.amount, sizeof r.amount, 2, SubtractsFromBalance(r.type), &row.scratch)) {
-    return PutText(p, row.scratch.View());
-  }
+  if (char* end = PutAmountText(p, r.amount, SubtractsFromBalance(r.type))) return end;
   return PutCsvText(p, r.amount, sizeof r.amount);
 }
 size_t AmountRoom(const CsvRow& row) {
