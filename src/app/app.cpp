@@ -8,6 +8,7 @@
 #include "app/conflict_screen.h"
 #include "app/main_menu.h"
 #include "app/modules.h"
+#include "console/command_line.h"
 #include "console/norva.h"
 #include "console/print.h"
 #include "console/screen.h"
@@ -60,7 +61,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.error = std::move(why);
     return line;
   };
-  bool haveFolder = false;
   static constexpr std::string_view kPivotOption = "--century-pivot";
   static constexpr std::string_view kPrinterOption = "--printer";
   size_t first = 0;
@@ -109,13 +109,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.options.takeOver = true;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return bad("unknown option " + arg);
-    } else if (haveFolder) {
-      return bad("more than one folder given");
-    } else if (arg.empty()) {
-      return bad("the folder name is empty");
-    } else {
-      line.folder = arg;
-      haveFolder = true;
+    } else if (const std::string why = TakeFolderWord(arg, &line.folder); !why.empty()) {
+      return bad(why);
     }
   }
   return line;

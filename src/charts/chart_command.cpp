@@ -42,7 +42,7 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& args) {
     line.error = std::move(why);
     return line;
   };
-  bool haveKind = false, haveFolder = false, options = true;
+  bool haveKind = false, options = true;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     // A missing value reads as empty, which no option takes.
@@ -80,13 +80,8 @@ ChartCommandLine ParseChartCommandLine(const std::vector<std::string>& args) {
       if (!found) return bad("no chart called \"" + arg + "\"");
       line.choice.kind = found->kind;
       haveKind = true;
-    } else if (haveFolder) {
-      return bad("more than one folder given");
-    } else if (arg.empty()) {
-      return bad("the folder name is empty");
-    } else {
-      line.folder = arg;
-      haveFolder = true;
+    } else if (const std::string why = TakeFolderWord(arg, &line.folder); !why.empty()) {
+      return bad(why);
     }
   }
   if (!haveKind) return bad("say which chart: spending, budget, income or balance");

@@ -18,4 +18,11 @@ OptionValue ReadOptionValue(const std::vector<std::string>& args, size_t* i, std
   return OptionValue::kFound;
 }
 
+std::string TakeFolderWord(const std::string& word, std::string* folder) {
+  if (!folder->empty()) return "more than one folder given";
+  if (word.empty()) return "the folder name is empty";
+  *folder = word;
+  return {};
+}
+
 }  // namespace norva

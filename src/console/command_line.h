@@ -16,4 +16,8 @@ enum class OptionValue { kAbsent, kFound, kMissing };
 OptionValue ReadOptionValue(const std::vector<std::string>& args, size_t* i, std::string_view name,
                             std::string* value);
 
+// The one FOLDER word of a command line, taken into *folder (empty until
+// then). The reason it is refused, or "" when it was taken.
+std::string TakeFolderWord(const std::string& word, std::string* folder);
+
 }  // namespace norva

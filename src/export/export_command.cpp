@@ -36,7 +36,7 @@ ExportCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
     line.error = std::move(why);
     return line;
   };
-  bool haveWhat = false, haveFolder = false, haveFormat = false, options = true;
+  bool haveWhat = false, haveFormat = false, options = true;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     // An option's value, given as "--name=value" or as the next word.
@@ -86,13 +86,8 @@ ExportCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
       if (found == nullptr) return bad("nothing to export called \"" + arg + "\"");
       line.request.what = found->what;
       haveWhat = true;
-    } else if (haveFolder) {
-      return bad("more than one folder given");
-    } else if (arg.empty()) {
-      return bad("the folder name is empty");
-    } else {
-      line.request.folder = arg;
-      haveFolder = true;
+    } else if (const std::string why = TakeFolderWord(arg, &line.request.folder); !why.empty()) {
+      return bad(why);
     }
   }
   if (!haveWhat) return bad("say what to export");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/command_line.h"
 #include "rules/record_pass.h"
 #include "rules/rule_text.h"
 #include "rules/rules.h"
@@ -47,7 +48,7 @@ RulesCommandLine ParseRulesCommandLine(const std::vector<std::string>& args) {
     line.error = std::move(why);
     return line;
   };
-  bool haveCheck = false, haveFolder = false, options = true;
+  bool haveCheck = false, options = true;
   for (const std::string& arg : args) {
     if (options && arg == "--") {
       options = false;
@@ -59,13 +60,8 @@ RulesCommandLine ParseRulesCommandLine(const std::vector<std::string>& args) {
     } else if (!haveCheck) {
       if (arg != "check") return bad("unknown rules command \"" + arg + "\" (check)");
       haveCheck = true;
-    } else if (haveFolder) {
-      return bad("more than one folder given");
-    } else if (arg.empty()) {
-      return bad("the folder name is empty");
-    } else {
-      line.folder = arg;
-      haveFolder = true;
+    } else if (const std::string why = TakeFolderWord(arg, &line.folder); !why.empty()) {
+      return bad(why);
     }
   }
   if (!haveCheck) return bad("say check");
