@@ -28,13 +28,7 @@ class Household {
  public:
   Household() : fs_(NewPosixFileSystem()) {
     testing::WriteFile(kBankFileName, testing::NineBanksFile());
-    std::string tcode;
-    for (int i = 0; i < 20; ++i) {
-      std::string record = std::to_string(10 + i) + "Category " + std::to_string(i);
-      record.resize(32, ' ');
-      tcode += record + std::string(108, '0');
-    }
-    testing::WriteFile(kCategoryFileName, tcode);
+    testing::WriteFile(kCategoryFileName, testing::CategoriesFile(20, "Category "));
     testing::WriteTransactionsInPieces(*fs_, kRecords, [&](uint64_t i) {
       TransactionRecord r = BlankTransaction();
       char date[7];

@@ -44,4 +44,16 @@ inline std::string NineBanksFile() {
   return bank;
 }
 
+// tcode.fil of `count` categories coded 10, 11, ..., described as `stem`
+// and the category's number (0, 1, ...), budgets all zero.
+inline std::string CategoriesFile(int count, const std::string& stem) {
+  std::string tcode;
+  for (int i = 0; i < count; ++i) {
+    std::string record = std::to_string(10 + i) + stem + std::to_string(i);
+    record.resize(32, ' ');
+    tcode += record + std::string(108, '0');
+  }
+  return tcode;
+}
+
 }  // namespace norva::testing
